@@ -3,9 +3,13 @@
 #include <SDL2/SDL.h>
 
 #include <chrono>
+#include <ctime>
+#include <thread>
 
 #include "engine/core/log.h"
+#include "engine/core/paths.h"
 #include "engine/core/prefs.h"
+#include "engine/input/input.h"
 
 namespace eng {
 
@@ -20,40 +24,25 @@ App* App::current() { return g_app; }
 App::App(const CommandLine& options) : options_(options) {
   g_app = this;
   headless_ = options.headless;
-  if (!headless_ && !open_window()) headless_ = true;
+  std::unique_ptr<Video> video;
+  if (!headless_) {
+    VideoOptions vo;
+    vo.width = options.window_width;
+    vo.height = options.window_height;
+    vo.fullscreen = options.fullscreen;
+    video = Video::open_window(vo);
+    if (!video) headless_ = true;
+  }
+  SystemsOptions so;
+  so.width = options.window_width;
+  so.height = options.window_height;
+  so.audio_device = !headless_;
+  systems_ = std::make_unique<Systems>(world_, so, std::move(video));
 }
 
 App::~App() {
-  if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (window_) SDL_DestroyWindow(window_);
-  if (window_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  systems_.reset();
   if (g_app == this) g_app = nullptr;
-}
-
-bool App::open_window() {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    log_warning("No display could be opened ({}); running headless", SDL_GetError());
-    return false;
-  }
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow("Railhaul", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.window_width,
-                             options_.window_height, flags);
-  if (!window_) {
-    log_warning("No window could be opened ({}); running headless", SDL_GetError());
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return false;
-  }
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer_) {
-    log_warning("No renderer could be created ({}); running headless", SDL_GetError());
-    SDL_DestroyWindow(window_);
-    window_ = nullptr;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return false;
-  }
-  return true;
 }
 
 void App::quit(int exit_code) {
@@ -61,18 +50,77 @@ void App::quit(int exit_code) {
   running_ = false;
 }
 
-void App::handle_events() {
-  SDL_Event e;
-  while (SDL_PollEvent(&e)) {
-    if (e.type == SDL_QUIT) quit(0);
-  }
+void App::set_vsync(bool on) {
+  if (Video* v = systems_->video()) v->set_vsync(on);
 }
 
-void App::draw_frame() {
-  if (!renderer_) return;
-  SDL_SetRenderDrawColor(renderer_, 28, 32, 40, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderPresent(renderer_);
+void App::focus_lost() {
+  if (focus_paused_) return;
+  focus_paused_ = true;
+  saved_time_scale_ = world_.time().time_scale;
+  world_.time().time_scale = 0.0f;
+  input().reset();
+  log_info("Window lost focus: game paused");
+}
+
+void App::focus_gained() {
+  if (!focus_paused_) return;
+  focus_paused_ = false;
+  world_.time().time_scale = saved_time_scale_;
+  log_info("Window has focus again: game resumed");
+}
+
+void App::toggle_fullscreen() {
+  if (Video* v = systems_->video()) v->set_fullscreen(!v->fullscreen());
+}
+
+bool App::save_screenshot() {
+  char stamp[32];
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+  auto dir = paths::data_dir() / "screenshots";
+  auto file = dir / (std::string("railhaul-") + stamp + ".png");
+  for (int i = 2; std::filesystem::exists(file) && i < 100; ++i)
+    file = dir / (std::string("railhaul-") + stamp + "-" + std::to_string(i) + ".png");
+  return systems_->save_png(file);
+}
+
+void App::handle_event(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+      quit(0);
+      return;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focus_lost();
+      else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focus_gained();
+      return;
+    case SDL_KEYDOWN: {
+      // The driver's own keys; a held key's repeats do nothing.
+      SDL_Keycode k = e.key.keysym.sym;
+      bool alt_enter = (k == SDLK_RETURN || k == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT);
+      if (k == SDLK_F11 || alt_enter) {
+        if (!e.key.repeat) toggle_fullscreen();
+        return;
+      }
+      if (k == SDLK_F12) {
+        if (!e.key.repeat) screenshot_requested_ = true;
+        return;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  Video* v = systems_->video();
+  input().handle_sdl_event(
+      e, [v](Vec2 p) { return v ? v->window_to_frame(p) : p; }, v ? v->window_size() : screen_size());
+}
+
+void App::handle_events() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) handle_event(e);
 }
 
 int App::run(const std::string& first_scene) {
@@ -86,6 +134,7 @@ int App::run(const std::string& first_scene) {
   auto last = clock::now();
   while (running_) {
     if (options_.frames && frames >= *options_.frames) break;
+    auto frame_start = clock::now();
     if (!headless_) handle_events();
     if (!running_) break;
     double dt = kHeadlessFrame;
@@ -95,8 +144,30 @@ int App::run(const std::string& first_scene) {
       last = now;
     }
     world_.step(dt);
-    if (!headless_) draw_frame();
+    if (!headless_) {
+      systems_->draw();
+      if (screenshot_requested_) {
+        screenshot_requested_ = false;
+        save_screenshot();
+      }
+      if (target_fps_ > 0) {
+        auto budget = std::chrono::duration<double>(1.0 / target_fps_);
+        auto spent = clock::now() - frame_start;
+        if (spent < budget) std::this_thread::sleep_for(budget - spent);
+      }
+    }
     ++frames;
+  }
+  if (options_.screenshot) {
+    // Headless draws only this one frame: the state after the last step.
+    if (headless_) {
+      systems_->ensure_video(options_.window_width, options_.window_height);
+      systems_->draw();
+    }
+    if (!systems_->save_png(*options_.screenshot)) {
+      log_error("Screenshot {} could not be written", *options_.screenshot);
+      if (exit_code_ == 0) exit_code_ = 1;
+    }
   }
   prefs().flush();
   return exit_code_;

@@ -1,0 +1,44 @@
+#pragma once
+// Batches textured triangles into as few SDL_RenderGeometry calls as the texture and clip
+// changes allow. Coordinates are frame pixels, y down.
+#include <SDL2/SDL.h>
+
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace eng {
+
+class DrawList {
+ public:
+  explicit DrawList(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+  // A quad with corners in order top-left, top-right, bottom-right, bottom-left and the texture
+  // coordinates of those corners. A null texture draws flat colour.
+  void quad(SDL_Texture* texture, const Vec2 corners[4], const Vec2 uv[4], Color color);
+  // Axis-aligned quad with a sub-rectangle of texture coordinates (u0,v0)-(u1,v1).
+  void rect(SDL_Texture* texture, Rect dst, Color color, float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1);
+  void triangles(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices, int index_count);
+  // A clip rectangle (frame pixels) for what follows; null removes it.
+  void set_clip(const SDL_Rect* clip);
+  void flush();
+
+  int draw_calls() const { return draw_calls_; }
+  void reset_stats() { draw_calls_ = 0; }
+
+ private:
+  void use(SDL_Texture* texture);
+
+  SDL_Renderer* renderer_;
+  SDL_Texture* texture_ = nullptr;
+  std::vector<SDL_Vertex> vertices_;
+  std::vector<int> indices_;
+  int draw_calls_ = 0;
+};
+
+inline SDL_Color to_sdl(Color c) {
+  auto ch = [](float v) { return Uint8(clamp01(v) * 255.0f + 0.5f); };
+  return SDL_Color{ch(c.r), ch(c.g), ch(c.b), ch(c.a)};
+}
+
+}  // namespace eng

@@ -1,0 +1,72 @@
+#pragma once
+// World-space drawables: sprites and filled shapes, drawn by every camera in sorting order.
+#include <string>
+#include <vector>
+
+#include "engine/core/object.h"
+
+namespace eng {
+
+class Camera;
+class Graphics;
+
+// Base of everything a camera draws. Sorted by sorting_layer, then order_in_layer, then the
+// order in which they were enabled.
+class Renderable : public Component {
+ public:
+  int sorting_layer = 0;
+  int order_in_layer = 0;
+
+  void on_enable() override;
+  void on_disable() override;
+
+  virtual void draw(Graphics& g, const Camera& camera) = 0;
+  // World-space bounds for culling (empty: always drawn).
+  virtual Rect world_bounds() const { return {}; }
+
+  uint64_t sequence() const { return sequence_; }
+  static const std::vector<Renderable*>& all();
+
+ private:
+  uint64_t sequence_ = 0;
+};
+
+class SpriteRenderer : public Renderable {
+ public:
+  std::string sprite;        // file below the content folder; empty draws a flat rectangle
+  Color color = Color::white();
+  bool flip_x = false;
+  bool flip_y = false;
+  Vec2 size{0, 0};           // world units; zero takes the file's own size at pixels_per_unit
+  Vec2 pivot{0.5f, 0.5f};
+  float pixels_per_unit = 100.0f;
+
+  Vec2 effective_size() const;
+  void draw(Graphics& g, const Camera& camera) override;
+  Rect world_bounds() const override;
+};
+
+// A filled polygon in local coordinates (any simple polygon: it is cut into triangles once per
+// change of its points). A fill sprite, when set, is tiled every `tile_size` world units.
+class SpriteShape : public Renderable {
+ public:
+  Color color = Color::white();
+  std::string fill_sprite;
+  float tile_size = 1.0f;
+
+  void set_points(std::vector<Vec2> points);
+  const std::vector<Vec2>& points() const { return points_; }
+  const std::vector<int>& triangles() const { return triangles_; }
+
+  void draw(Graphics& g, const Camera& camera) override;
+  Rect world_bounds() const override;
+
+ private:
+  std::vector<Vec2> points_;
+  std::vector<int> triangles_;
+};
+
+// Triangle indices of a simple polygon (ear clipping; either winding).
+std::vector<int> triangulate(const std::vector<Vec2>& polygon);
+
+}  // namespace eng
