@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/render/textures.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
@@ -22,13 +23,22 @@ std::vector<RectTransform*> layout_children(const GameObject& go) {
 
 }  // namespace
 
-LayoutSizes layout_sizes(GameObject* child, bool vertical) {
+LayoutSizes layout_sizes(GameObject* child, bool vertical, bool controlled) {
   LayoutSizes s;
   RectTransform* rt = child->get_component<RectTransform>();
   float current = rt ? (vertical ? rt->size().y : rt->size().x) : 0.0f;
-  float pref = current;
-  if (auto* t = child->get_component<Text>()) pref = vertical ? t->preferred_height() : t->preferred_width();
-  else if (auto* g = child->get_component<LayoutGroup>()) pref = vertical ? g->preferred_size().y : g->preferred_size().x;
+  // A size the group does not control is the child's own; a controlled one comes from what the
+  // child offers (nothing, for a bare rectangle).
+  float pref = controlled ? 0.0f : current;
+  if (!controlled) {
+  } else if (auto* t = child->get_component<Text>()) {
+    pref = vertical ? t->preferred_height() : t->preferred_width();
+  } else if (auto* g = child->get_component<LayoutGroup>()) {
+    pref = vertical ? g->preferred_size().y : g->preferred_size().x;
+  } else if (auto* img = child->get_component<Image>(); img && !img->sprite.empty()) {
+    Vec2 n = sprite_native_size(img->sprite) * img->pixels_per_unit_multiplier;
+    pref = vertical ? n.y : n.x;
+  }
   if (auto* le = child->get_component<LayoutElement>()) {
     float m = vertical ? le->min_height : le->min_width;
     float p = vertical ? le->preferred_height : le->preferred_width;
@@ -48,9 +58,11 @@ void LayoutGroup::awake() {
 Vec2 LayoutGroup::preferred_size() const {
   auto kids = layout_children(game_object());
   float main = 0, cross = 0;
+  bool control_main = vertical_ ? child_control_height : child_control_width;
+  bool control_cross = vertical_ ? child_control_width : child_control_height;
   for (size_t i = 0; i < kids.size(); ++i) {
-    main += layout_sizes(&kids[i]->game_object(), vertical_).preferred;
-    cross = std::max(cross, layout_sizes(&kids[i]->game_object(), !vertical_).preferred);
+    main += layout_sizes(&kids[i]->game_object(), vertical_, control_main).preferred;
+    cross = std::max(cross, layout_sizes(&kids[i]->game_object(), !vertical_, control_cross).preferred);
   }
   if (!kids.empty()) main += spacing * float(kids.size() - 1);
   if (vertical_) return {cross + padding.left + padding.right, main + padding.top + padding.bottom};
@@ -79,7 +91,7 @@ void LayoutGroup::set_layout() {
   std::vector<float> sizes(n), slots(n), flex(n);
   float total = spacing * float(n - 1), flex_sum = 0;
   for (size_t i = 0; i < n; ++i) {
-    LayoutSizes ls = layout_sizes(&kids[i]->game_object(), v);
+    LayoutSizes ls = layout_sizes(&kids[i]->game_object(), v, control_main);
     Vec2 cur = kids[i]->size();
     sizes[i] = control_main ? ls.preferred : (v ? cur.y : cur.x);
     flex[i] = expand_main ? std::max(ls.flexible, 1.0f) : ls.flexible;
@@ -100,7 +112,7 @@ void LayoutGroup::set_layout() {
   float pos = (v ? padding.top : padding.left) + std::max(0.0f, avail_main - used) * align_main;
   for (size_t i = 0; i < n; ++i) {
     RectTransform* rt = kids[i];
-    LayoutSizes cs = layout_sizes(&rt->game_object(), !v);
+    LayoutSizes cs = layout_sizes(&rt->game_object(), !v, control_cross);
     Vec2 cur = rt->size();
     float cross = control_cross ? (expand_cross ? avail_cross : std::min(cs.preferred, avail_cross)) : (v ? cur.x : cur.y);
     float cross_pos = (v ? padding.left : padding.top) + (avail_cross - cross) * align_cross;
@@ -123,7 +135,7 @@ void ContentSizeFitter::fit() {
   Vec2 s = rt->size();
   auto want = [&](bool vertical, FitMode m, float current) {
     if (m == FitMode::unconstrained) return current;
-    LayoutSizes ls = layout_sizes(&game_object(), vertical);
+    LayoutSizes ls = layout_sizes(&game_object(), vertical, true);
     if (auto* g = game_object().get_component<LayoutGroup>()) {
       Vec2 p = g->preferred_size();
       ls.preferred = vertical ? p.y : p.x;

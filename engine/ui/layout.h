@@ -67,11 +67,12 @@ class ContentSizeFitter : public Component {
   void fit();
 };
 
-// Sizes a child offers to a layout: from its LayoutElement, else a text's preferred size, else
-// a group's preferred size, else its present size.
+// Sizes a child offers to a layout along one axis. Where the group controls that size: from its
+// LayoutElement, else a text's or a group's preferred size, else its sprite's size, else 0.
+// Elsewhere the child's present size (a LayoutElement still overrides).
 struct LayoutSizes {
   float min = 0, preferred = 0, flexible = 0;
 };
-LayoutSizes layout_sizes(GameObject* child, bool vertical);
+LayoutSizes layout_sizes(GameObject* child, bool vertical, bool controlled);
 
 }  // namespace eng
