@@ -5,6 +5,11 @@
 
 #include "engine/core/math.h"
 
+namespace eng {
+class GameObject;
+class Button;
+}  // namespace eng
+
 namespace rh {
 
 // What calcDist needs of a map station: its world position. The map's station objects provide
@@ -25,6 +30,14 @@ struct Utils {
 
   // Length of the route through the stations' world positions, in order (0 for fewer than two).
   static float calcDist(const std::vector<const StationPosition*>& sts);
+
+  // Destroys every child object of `tr` (at the end of the frame: they are still there until
+  // then).
+  static void removeAllChildren(eng::GameObject* tr);
+  // Switches the button's interactable flag (and the component itself when `setEnabled`),
+  // stops the timed routines of the first TweenBtn on it or below, and paints its texts and
+  // images with its normal or disabled colour.
+  static void setInteractable(eng::Button* button, bool active, bool setEnabled);
 
   // Every platform counts as "iOS 14.5 or later" for the consent steps.
   static bool isIos14_5();

@@ -135,7 +135,8 @@ void Tween::restart() {
   completed_ = false;
   paused_ = false;
   on_rewind();
-  started_ = false;
+  // Back to the start values it took when it first ran (kept, not taken again).
+  if (started_ && targets_alive()) goto_time(0);
 }
 
 void Tween::complete() {

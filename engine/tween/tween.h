@@ -64,7 +64,7 @@ class Tween : public std::enable_shared_from_this<Tween> {
   void kill(bool complete = false);
   void pause() { paused_ = true; }
   void play() { paused_ = false; }
-  // Back to the start (before its delay) and playing; start values are captured again.
+  // Back to the start (before its delay) and playing, with the start values it first took.
   void restart();
   // Jumps to the end (end values, completion callback).
   void complete();
