@@ -1,6 +1,13 @@
 #include "engine/render/draw_list.h"
 
+#include <cmath>
+
 namespace eng {
+
+DrawList::DrawList(SDL_Renderer* renderer) : renderer_(renderer) {
+  SDL_RendererInfo info;
+  if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) snap_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 void DrawList::use(SDL_Texture* texture) {
   if (texture != texture_ && !indices_.empty()) flush();
@@ -12,8 +19,38 @@ void DrawList::quad(SDL_Texture* texture, const Vec2 corners[4], const Vec2 uv[4
   use(texture);
   SDL_Color c = to_sdl(color);
   int base = int(vertices_.size());
+  Vec2 p[4] = {corners[0], corners[1], corners[2], corners[3]};
+  if (snap_ && p[0].y == p[1].y && p[2].y == p[3].y && p[0].x == p[3].x && p[1].x == p[2].x) {
+    float x0 = std::round(std::min(p[0].x, p[1].x)), y0 = std::round(std::min(p[0].y, p[3].y));
+    float x1 = x0 + std::round(std::fabs(p[1].x - p[0].x)), y1 = y0 + std::round(std::fabs(p[3].y - p[0].y));
+    bool fx = p[1].x < p[0].x, fy = p[3].y < p[0].y;
+    p[0] = {fx ? x1 : x0, fy ? y1 : y0};
+    p[1] = {fx ? x0 : x1, p[0].y};
+    p[2] = {p[1].x, fy ? y0 : y1};
+    p[3] = {p[0].x, p[2].y};
+    if (!fx && !fy && uv[0].x <= uv[1].x && uv[0].y <= uv[3].y) {
+      // Plain copy: the software renderer's blitter is far quicker than its triangles.
+      flush();
+      SDL_Texture* t = texture ? texture : nullptr;
+      SDL_Rect dst{int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
+      if (!t) {
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRect(renderer_, &dst);
+      } else {
+        int tw = 0, th = 0;
+        SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+        SDL_Rect src{int(std::lround(uv[0].x * tw)), int(std::lround(uv[0].y * th)),
+                     int(std::lround((uv[1].x - uv[0].x) * tw)), int(std::lround((uv[3].y - uv[0].y) * th))};
+        SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(t, c.a);
+        if (src.w > 0 && src.h > 0) SDL_RenderCopy(renderer_, t, &src, &dst);
+      }
+      ++draw_calls_;
+      return;
+    }
+  }
   for (int i = 0; i < 4; ++i)
-    vertices_.push_back(SDL_Vertex{SDL_FPoint{corners[i].x, corners[i].y}, c, SDL_FPoint{uv[i].x, uv[i].y}});
+    vertices_.push_back(SDL_Vertex{SDL_FPoint{p[i].x, p[i].y}, c, SDL_FPoint{uv[i].x, uv[i].y}});
   const int idx[6] = {0, 1, 2, 0, 2, 3};
   for (int i : idx) indices_.push_back(base + i);
 }

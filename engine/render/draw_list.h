@@ -11,7 +11,7 @@ namespace eng {
 
 class DrawList {
  public:
-  explicit DrawList(SDL_Renderer* renderer) : renderer_(renderer) {}
+  explicit DrawList(SDL_Renderer* renderer);
 
   // A quad with corners in order top-left, top-right, bottom-right, bottom-left and the texture
   // coordinates of those corners. A null texture draws flat colour.
@@ -30,6 +30,8 @@ class DrawList {
   void use(SDL_Texture* texture);
 
   SDL_Renderer* renderer_;
+  // The software renderer copies whole-pixel rectangles fast: axis-aligned quads snap to them.
+  bool snap_ = false;
   SDL_Texture* texture_ = nullptr;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;

@@ -40,15 +40,19 @@ SDL_Surface* load_surface(const std::string& path, int w, int h) {
     SDL_FreeSurface(s);
     s = nullptr;
   }
+  // The frame's own format: blits into it need no reordering of channels (the fast path).
+  if (s && s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(s);
+    s = c;
+  }
   return s;
 }
 
 int bucket(float px) {
-  // Sizes in steps of 2^(1/4); small sprites exactly.
-  if (px <= 1) return 1;
-  if (px <= 32) return int(std::ceil(px));
-  float step = std::ceil(std::log2(px) * 4.0f) / 4.0f;
-  return std::min(8192, int(std::ceil(std::exp2(step))));
+  // Whole pixels: a sprite drawn at its rasterised size is a plain copy (the fast path of the
+  // software renderer too).
+  return std::clamp(int(std::lround(px)), 1, 8192);
 }
 
 }  // namespace
@@ -92,6 +96,7 @@ void Textures::clear() {
   for (auto& [k, t] : bitmaps_) SDL_DestroyTexture(t);
   cache_.clear();
   bitmaps_.clear();
+  sizes_per_path_.clear();
 }
 
 SDL_Texture* Textures::get(const std::string& path, float w, float h) {
@@ -116,6 +121,22 @@ SDL_Texture* Textures::get(const std::string& path, float w, float h) {
     auto key = std::make_tuple(path, bw, bh);
     auto it = cache_.find(key);
     if (it != cache_.end()) return it->second;
+    // A sprite whose drawn size keeps changing (a tween) would rasterise every frame: past a
+    // few sizes of one file, the nearest kept size is stretched instead.
+    int& sizes = sizes_per_path_[path];
+    if (sizes >= kSizesPerPath) {
+      SDL_Texture* best = nullptr;
+      float best_d = 1e30f;
+      for (auto i = cache_.lower_bound(std::make_tuple(path, 0, 0)); i != cache_.end() && std::get<0>(i->first) == path; ++i) {
+        float d = std::fabs(float(std::get<1>(i->first) - bw)) + std::fabs(float(std::get<2>(i->first) - bh));
+        if (d < best_d) {
+          best_d = d;
+          best = i->second;
+        }
+      }
+      if (best) return best;
+    }
+    ++sizes;
     s = load_surface(path, bw, bh);
     if (s) {
       SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);

@@ -1,8 +1,9 @@
 #pragma once
 // Sprite textures. Sprites are files below the content folder (SVG, or PNG); an SVG is
-// rasterised at the pixel size it is drawn, and each size is kept (sizes are bucketed in
-// steps of about 19 %, so a tweened scale does not rasterise every frame). A missing or broken
-// file draws a magenta-and-black placeholder and is logged once.
+// rasterised at the whole-pixel size it is drawn, and each size is kept (up to a handful per
+// file; beyond that the nearest kept size is stretched, so a tweened scale does not rasterise
+// every frame). A missing or broken file draws a magenta-and-black placeholder and is logged
+// once.
 #include <SDL2/SDL.h>
 
 #include <map>
@@ -32,7 +33,7 @@ class Textures {
   bool is_placeholder(SDL_Texture* t) const { return t == placeholder_; }
 
   size_t cached_count() const { return cache_.size(); }
-  void clear();
+  void clear();  // drops every rasterised size
 
  private:
   SDL_Renderer* renderer_;
@@ -41,6 +42,8 @@ class Textures {
   std::map<std::tuple<std::string, int, int>, SDL_Texture*> cache_;
   std::unordered_map<std::string, SDL_Texture*> bitmaps_;  // non-SVG: one texture per file
   std::unordered_set<std::string> failed_;
+  std::unordered_map<std::string, int> sizes_per_path_;
+  static constexpr int kSizesPerPath = 12;
 };
 
 }  // namespace eng
