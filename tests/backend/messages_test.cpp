@@ -387,6 +387,9 @@ TEST(ProtocolParsing, BrokenInputFails) {
   proto::DtoItem i;
   for (const char* bad : {"0a 05 61", "1a", "0b", "0a ff ff ff ff ff ff ff ff ff ff 01"})
     EXPECT_FALSE(i.ParseFromString(unhex(bad))) << bad;
+  // Texts are UTF-8 in memory as on the wire; the C++ runtime refuses a text that is not.
+  proto::DtoCurrency c;
+  EXPECT_FALSE(c.ParseFromString(unhex("0a 02 c3 28")));
 }
 
 TEST(ProtocolMerge, MergeRules) {

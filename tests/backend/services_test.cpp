@@ -257,3 +257,42 @@ TEST_F(BackendTest, WaitForNetworkCompletesWhenReachable) {
   ASSERT_TRUE(cancelled.ready());
   EXPECT_FALSE(cancelled.value());
 }
+
+namespace {
+// The smallest coroutine type: starts at once, nothing to return.
+struct Fire {
+  struct promise_type {
+    Fire get_return_object() { return {}; }
+    std::suspend_never initial_suspend() noexcept { return {}; }
+    std::suspend_never final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception() {}
+  };
+};
+
+Fire await_twice(Async<int> a, Async<int> b, int& out) {
+  int x = co_await a;
+  int y = co_await b;
+  out = x + y;
+}
+}  // namespace
+
+TEST(AsyncResults, ContinuationsAndCoroutinesResumeOnCompletion) {
+  Async<int> a, b;
+  int out = 0;
+  await_twice(a, b, out);
+  std::vector<int> seen;
+  a.then([&](const int& v) { seen.push_back(v); });
+  // Completed from another thread through the game thread's queue, as gRPC results are.
+  std::thread([a] { eng::main_thread().post([a] { a.complete(2); }); }).join();
+  EXPECT_EQ(out, 0);
+  eng::main_thread().drain();
+  EXPECT_EQ(seen, std::vector<int>{2});
+  b.complete(3);
+  EXPECT_EQ(out, 5);
+  b.complete(9);  // the first completion wins
+  EXPECT_EQ(b.value(), 3);
+  int late = 0;
+  b.then([&](const int& v) { late = v; });
+  EXPECT_EQ(late, 3) << "a ready result runs the continuation at once";
+}
