@@ -1,17 +1,18 @@
 #include "game/backend/NetworkReachabilityHandler.h"
 
-#include <ifaddrs.h>
-#include <net/if.h>
-#include <netinet/in.h>
-
 #include <chrono>
 
 #include "engine/core/main_thread.h"
+#include "engine/core/world.h"
+#include "engine/platform/device_info.h"
 
 namespace rh::backend {
 namespace {
 
-double steady_seconds() {
+// The current world's game time (scaled: it stands still at time scale 0); the steady clock
+// when no world runs (tools).
+double game_seconds() {
+  if (auto* w = eng::World::current()) return w->time().time;
   using namespace std::chrono;
   return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
@@ -32,20 +33,16 @@ NetworkReachabilityHandler& NetworkReachabilityHandler::Instance() {
 }
 
 NetworkReachability NetworkReachabilityHandler::ReadPlatformReachability() {
-  ifaddrs* list = nullptr;
-  if (getifaddrs(&list) != 0) return NetworkReachability::NotReachable;
-  bool up = false;
-  for (ifaddrs* a = list; a && !up; a = a->ifa_next) {
-    if (!a->ifa_addr || !(a->ifa_flags & IFF_UP) || (a->ifa_flags & IFF_LOOPBACK)) continue;
-    int family = a->ifa_addr->sa_family;
-    up = family == AF_INET || family == AF_INET6;
+  switch (eng::device::internet_reachability()) {
+    case eng::device::Reachability::not_reachable: return NetworkReachability::NotReachable;
+    case eng::device::Reachability::via_carrier: return NetworkReachability::ReachableViaCarrierDataNetwork;
+    case eng::device::Reachability::via_local_area: return NetworkReachability::ReachableViaLocalAreaNetwork;
   }
-  freeifaddrs(list);
-  return up ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
+  return NetworkReachability::NotReachable;
 }
 
 NetworkReachabilityHandler::NetworkReachabilityHandler()
-    : source_(&NetworkReachabilityHandler::ReadPlatformReachability), clock_(&steady_seconds) {
+    : source_(&NetworkReachabilityHandler::ReadPlatformReachability), clock_(&game_seconds) {
   networkStatus_ = source_();
   nextCheck_ = clock_() + NetworkReachabilityCheckFrequency;
   schedule();
@@ -56,7 +53,7 @@ void NetworkReachabilityHandler::SetSource(Source source) {
 }
 
 void NetworkReachabilityHandler::SetGameClock(Clock clock) {
-  clock_ = clock ? std::move(clock) : Clock(&steady_seconds);
+  clock_ = clock ? std::move(clock) : Clock(&game_seconds);
   nextCheck_ = clock_() + NetworkReachabilityCheckFrequency;
 }
 
@@ -77,6 +74,8 @@ void NetworkReachabilityHandler::schedule() {
 
 void NetworkReachabilityHandler::poll_step() {
   double now = clock_();
+  // A clock that jumped back (another world, another clock) starts a fresh wait.
+  if (now < nextCheck_ - NetworkReachabilityCheckFrequency) nextCheck_ = now + NetworkReachabilityCheckFrequency;
   if (now < nextCheck_) return;
   nextCheck_ = now + NetworkReachabilityCheckFrequency;
   SetNetworkStatus(source_());

@@ -4,8 +4,8 @@
 //
 // It polls from the frame loop: a step is queued on eng::main_thread() for every drain, and it
 // reads the reachability once NetworkReachabilityCheckFrequency seconds of the game clock
-// have passed. The game clock is injectable (SetGameClock); it should be the game's scaled
-// time, so that polling stands still while the time scale is 0. Polling runs for the life of
+// have passed. The clock is the current world's game time (scaled, so polling stands still
+// while the time scale is 0), the steady clock when no world runs; SetGameClock replaces it. Polling runs for the life of
 // the handler, also when the network was reachable at start.
 #include <functional>
 #include <memory>
@@ -26,8 +26,7 @@ class NetworkReachabilityHandler {
 
   static NetworkReachabilityHandler& Instance();
 
-  // The platform's reading: reachable through a local network when an interface other than
-  // loopback is up with an address.
+  // The platform's reading (eng::device::internet_reachability).
   static NetworkReachability ReadPlatformReachability();
 
   // Replace where readings and time come from (tests; the frame loop's game clock).

@@ -5,15 +5,13 @@
 #include "engine/core/log.h"
 #include "engine/core/main_thread.h"
 #include "engine/core/prefs.h"
+#include "engine/platform/device_info.h"
 #include "engine/platform/protected_storage.h"
 #include "game/backend/ClientConfigProvider.h"
 #include "game/backend/Defaults.h"
 #include "game/backend/GrpcServicesProvider.h"
 #include "profile.grpc.pb.h"
 
-#ifndef RAILHAUL_VERSION
-#define RAILHAUL_VERSION "0.0.0"
-#endif
 
 namespace rh::backend {
 
@@ -223,7 +221,7 @@ bool UserProfileService::handle_create_answer(const proto::DtoCreateProfileRespo
 
 UserProfileService::Headers UserProfileService::Metadata() {
   if (hasMetaData_) return metaData_;
-  const std::string version = RAILHAUL_VERSION;
+  const std::string version = eng::device::application_version();
   const std::string key = profileProvider_ ? profileProvider_->SecretKey() : std::string();
   if (key.empty()) return {{"rpc-client-ver", version}};
   if (!grpcServicesProvider_ || !grpcServicesProvider_->SecretHeaderAllowed()) {
