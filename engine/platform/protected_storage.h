@@ -42,7 +42,8 @@ class FileProtectedStorage : public ProtectedStorage {
   std::filesystem::path dir_;
 };
 
-// The game's store: until one is installed, a FileProtectedStorage on data_dir()/secrets.
+// The game's store: until one is installed, a FileProtectedStorage on data_dir()/secrets (made
+// anew when the data directory changes, so call this each time rather than keeping the reference).
 ProtectedStorage& protected_storage();
 // Installs `store` (nullptr restores the default). Not owned.
 void install_protected_storage(ProtectedStorage* store);
