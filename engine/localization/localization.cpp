@@ -90,7 +90,7 @@ Localization::Language& Localization::add_language(std::string_view name, std::s
   return languages_.back();
 }
 
-bool Localization::set_language(std::string_view name, bool remember) {
+bool Localization::set_language_name(std::string_view name, bool remember) {
   for (size_t i = 0; i < languages_.size(); ++i) {
     if (languages_[i].name == name) return set_language(name, languages_[i].code, remember);
   }
@@ -200,10 +200,10 @@ std::string Localization::text_or(std::string_view key, std::string_view fallbac
 bool Localization::add_term(std::string_view key, std::string_view text, bool replace) {
   Language* l = current();
   if (!l) return false;
-  return add_term(l->code, key, text, replace);
+  return add_term_in(l->code, key, text, replace);
 }
 
-bool Localization::add_term(std::string_view code, std::string_view key, std::string_view text, bool replace) {
+bool Localization::add_term_in(std::string_view code, std::string_view key, std::string_view text, bool replace) {
   Language* l = find_code(code);
   if (!l) return false;
   auto it = l->terms.find(key);

@@ -52,7 +52,7 @@ class Localization {
   // Chooses the current language. By name, by code, or both (the pair must name one known
   // language; an unknown name or code changes nothing and returns false). With `remember` the
   // code is kept in the stored settings for later runs.
-  bool set_language(std::string_view name, bool remember = true);
+  bool set_language_name(std::string_view name, bool remember = true);
   bool set_language_code(std::string_view code, bool remember = true);
   bool set_language(std::string_view name, std::string_view code, bool remember = true);
   // Takes the language remembered in the stored settings, else the first language.
@@ -75,7 +75,7 @@ class Localization {
   // the language of `code`. With `replace` false an existing term keeps its text. Returns
   // false when there is no such language.
   bool add_term(std::string_view key, std::string_view text, bool replace = true);
-  bool add_term(std::string_view code, std::string_view key, std::string_view text, bool replace = true);
+  bool add_term_in(std::string_view code, std::string_view key, std::string_view text, bool replace = true);
   bool remove_term(std::string_view key);
 
   // Upper case by the rules of the current language (Cyrillic, Turkish dotted i, German ß).

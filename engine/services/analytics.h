@@ -30,6 +30,7 @@ class Analytics {
 // Drops every event (the service before start-up installs a real one).
 class NullAnalytics : public Analytics {
  public:
+  using Analytics::report_event;
   void report_event(std::string_view, const Json&) override {}
   void flush() override {}
 };
@@ -42,6 +43,7 @@ class FileAnalytics : public Analytics {
   // `path` is usually paths::data_dir() / "analytics.jsonl".
   explicit FileAnalytics(std::filesystem::path path);
   ~FileAnalytics() override;
+  using Analytics::report_event;
 
   void activate(const Json& config) override;
   void report_event(std::string_view name, const Json& params) override;
@@ -64,6 +66,7 @@ class AnalyticsRecorder : public Analytics {
     bool flushed = false;  // a flush came after it
   };
 
+  using Analytics::report_event;
   void activate(const Json& config) override {
     activated = true;
     this->config = config;

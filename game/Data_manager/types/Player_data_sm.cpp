@@ -1,5 +1,6 @@
 #include "game/Data_manager/types/Player_data_sm.h"
 
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -28,6 +29,13 @@ bool fits_int32(int64_t v) {
 }
 
 }  // namespace
+
+bool Player_data_sm::operator==(const Player_data_sm& o) const {
+  auto same_float = [](float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); };
+  return same_float(safeSilver, o.safeSilver) && same_float(safeGold, o.safeGold) &&
+         int32_t(safeBlueprint) == int32_t(o.safeBlueprint) && TimerToOpenTrain == o.TimerToOpenTrain &&
+         eng::saved::to_json(*this) == eng::saved::to_json(o);
+}
 
 void Player_data_sm::addReward(float silver_add, float gold_add, int32_t blueprint_add) {
   if (!std::isfinite(silver_add) || !std::isfinite(gold_add)) {

@@ -61,6 +61,9 @@ struct Player_data_sm {
                   MusicOn, SoundOn, MusicVolume, SoundVolume, SandBusterCount, WaterBusterCount, EngineBusterCount,
                   CurrentDay, EventDay, LastSession, isCloudLoad, Accaunt)
 
+  // Equal saved fields, working balances and timer date.
+  bool operator==(const Player_data_sm& other) const;
+
   // Adds a reward (negative amounts take money away). Silver and gold are rounded half to even
   // first. Raises Data_manager::onBankUpdate. A non-finite amount, or one that would take a
   // balance out of its range, is refused whole (logged).
