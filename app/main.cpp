@@ -1,1 +1,60 @@
-int main() { return 0; }
+// railhaul: the game's executable. Parses the command line, prepares the data folder, the log
+// and the stored settings, and hands over to the frame driver.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/app/app.h"
+#include "engine/app/command_line.h"
+#include "engine/core/log.h"
+#include "engine/core/paths.h"
+#include "engine/core/prefs.h"
+#include "engine/core/random.h"
+#include "game/Game.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  eng::ParseResult parsed = eng::parse_command_line(args);
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "railhaul: %s\n%s", parsed.error.c_str(), eng::usage_text().c_str());
+    return 2;
+  }
+  const eng::CommandLine& options = parsed.options;
+  if (options.help) {
+    std::fputs(eng::usage_text().c_str(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("railhaul %s\n", RAILHAUL_VERSION);
+    return 0;
+  }
+
+  std::filesystem::path data_dir = options.data_dir ? std::filesystem::path(*options.data_dir) : eng::paths::default_data_dir();
+  std::string problem;
+  if (!eng::paths::prepare_data_dir(data_dir, problem)) {
+    std::fprintf(stderr, "railhaul: unusable data folder: %s\n", problem.c_str());
+    return 1;
+  }
+  eng::paths::set_data_dir(data_dir);
+  eng::log::open_file(data_dir / "log.txt");
+  eng::log_info("railhaul {} starting, data in {}", RAILHAUL_VERSION, data_dir.string());
+
+  eng::Prefs prefs(data_dir / "prefs.json");
+  eng::install_prefs(&prefs);
+  if (options.seed) eng::random().seed(*options.seed);
+
+  int code = 0;
+  {
+    eng::App app(options);
+    rh::register_scenes(app.world());
+    std::string scene = options.scene.value_or("Splash");
+    if (!app.world().has_scene(scene)) {
+      std::fprintf(stderr, "railhaul: option --scene names no scene: \"%s\"\n%s", scene.c_str(), eng::usage_text().c_str());
+      return 2;
+    }
+    code = app.run(scene);
+  }
+  eng::install_prefs(nullptr);
+  eng::log::close_file();
+  return code;
+}
