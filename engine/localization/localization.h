@@ -91,7 +91,7 @@ class Localization {
   Language* find_code(std::string_view code);
 
   std::vector<Language> languages_;
-  int current_ = -1;  // index into languages_, -1: none chosen (the first is used)
+  int current_ = -1;                                     // index into languages_, -1: none chosen (the first is used)
   mutable std::set<std::string, std::less<>> reported_;  // "code/key" already logged as missing
 };
 

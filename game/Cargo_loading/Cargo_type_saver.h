@@ -8,9 +8,9 @@
 namespace rh {
 
 struct Cargo_type_saver {
-  int32_t id_data = 0;     // index into Data_manager::Cargos
-  eng::Vec3 position;      // local position in the car's cargo parent
-  eng::Quat rotation;      // local rotation
+  int32_t id_data = 0;  // index into Data_manager::Cargos
+  eng::Vec3 position;   // local position in the car's cargo parent
+  eng::Quat rotation;   // local rotation
 
   Cargo_type_saver() = default;
   // From a piece's cargo id and its local pose (the scene side passes the transform's values).

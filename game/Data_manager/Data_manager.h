@@ -42,11 +42,11 @@ class Data_manager {
     if (Instance == this) Instance = nullptr;
   }
 
-  bool isLoad = false;                    // the saved game has been loaded in this run
-  TransferData* transferData = nullptr;   // the hand-off record (not saved)
-  Train_controller* Train = nullptr;      // the live locomotive during a run (not saved)
-  std::string transferDataString;         // the hand-off record's JSON at the last save
-  std::string TrainString;                // never set; written empty
+  bool isLoad = false;                   // the saved game has been loaded in this run
+  TransferData* transferData = nullptr;  // the hand-off record (not saved)
+  Train_controller* Train = nullptr;     // the live locomotive during a run (not saved)
+  std::string transferDataString;        // the hand-off record's JSON at the last save
+  std::string TrainString;               // never set; written empty
   Player_data_sm Player;
   std::vector<Cargo_data_sm> Cargos;
   std::vector<Detail_data_sm> Details;
@@ -65,11 +65,11 @@ class Data_manager {
   TableVar_data_sm Table;
   std::string json;  // the last saved game text written or read (not saved)
 
-  eng::Event<> onBankUpdate;              // balances changed
-  eng::Event<int> onTrainAvaibleUpdate;   // a locomotive was opened (its id)
-  eng::Event<> onLoadDone;                // end of every load
-  eng::Event<> onGPAuth;                  // the cloud-save sign-in answered
-  eng::Event<> onGPLoadedData;            // the cloud-save step is over
+  eng::Event<> onBankUpdate;             // balances changed
+  eng::Event<int> onTrainAvaibleUpdate;  // a locomotive was opened (its id)
+  eng::Event<> onLoadDone;               // end of every load
+  eng::Event<> onGPAuth;                 // the cloud-save sign-in answered
+  eng::Event<> onGPLoadedData;           // the cloud-save step is over
   // Raised when the tutorial ends; connect through this accessor.
   eng::Event<>& tutorialDoneEvent() { return onTutorialDone; }
 

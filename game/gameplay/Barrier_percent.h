@@ -8,7 +8,15 @@
 namespace rh {
 
 // Only UpHill, DownHill, Bridge and Flat place anything on the track.
-enum class BarrierType : int32_t { none = -1, UpHill = 0, DownHill = 1, Bridge = 2, Flat = 3, Stantion = 4, Region = 5 };
+enum class BarrierType : int32_t {
+  none = -1,
+  UpHill = 0,
+  DownHill = 1,
+  Bridge = 2,
+  Flat = 3,
+  Stantion = 4,
+  Region = 5
+};
 
 struct Barrier_percent {
   BarrierType type = BarrierType::none;

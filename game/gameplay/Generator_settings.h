@@ -11,8 +11,8 @@
 namespace rh {
 
 struct Generator_settings {
-  std::string Finish_stantion_id;                     // id of the finish station
-  std::vector<Stantion_data> Stantions;               // route order
+  std::string Finish_stantion_id;                           // id of the finish station
+  std::vector<Stantion_data> Stantions;                     // route order
   std::vector<Gen_set_region_container> Region_Containers;  // route order
 
   RH_SAVED_FIELDS(Finish_stantion_id, Stantions, Region_Containers)

@@ -16,10 +16,10 @@ struct Stantion_data {
   int32_t id_data = -1;              // index of the station record in Data_manager::Stantions
   int32_t num = 0;                   // index in the route as planned (kept when passed stations are cut)
   Stantion_type type = Stantion_type::bulk;
-  float dist = 0;                    // length of the leg that ends here; 0 for the first station
-  bool mission = false;              // an end of the mission or of the add-on mission
-  bool AMission = false;             // an end of the add-on mission
-  bool Comerce = false;              // the mission's commerce flag, on its start and finish
+  float dist = 0;         // length of the leg that ends here; 0 for the first station
+  bool mission = false;   // an end of the mission or of the add-on mission
+  bool AMission = false;  // an end of the add-on mission
+  bool Comerce = false;   // the mission's commerce flag, on its start and finish
 
   RH_SAVED_FIELDS(name, description, FabricName, id, id_data, num, type, dist, mission, AMission, Comerce)
   bool operator==(const Stantion_data&) const = default;

@@ -1,5 +1,7 @@
 // Term tables from data/localization, language choice, run-time terms, the fallback to a
 // record's own text, and upper-casing.
+#include "engine/localization/localization.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,7 +10,6 @@
 
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
-#include "engine/localization/localization.h"
 #include "game/Data_manager/types/Cargo_data_sm.h"
 #include "game/Data_manager/types/Employer_data_sm.h"
 #include "game/Data_manager/types/Region_data_sm.h"
@@ -164,7 +165,8 @@ TEST_F(LocalizationTest, MalformedTablesAreSkippedAndTheOthersLoad) {
   fs::create_directories(dir);
   std::ofstream(dir / "a_broken.json") << "{ \"language\": \"Broken\", ";
   std::ofstream(dir / "b_nocode.json") << R"({"language": "NoCode", "terms": {}})";
-  std::ofstream(dir / "c_de.json") << R"({"language": "German", "code": "de", "terms": {"Cargo_0_name": "Kohle", "bad": 5}})";
+  std::ofstream(dir / "c_de.json")
+      << R"({"language": "German", "code": "de", "terms": {"Cargo_0_name": "Kohle", "bad": 5}})";
   std::ofstream(dir / "notes.txt") << "not a table";
   eng::Localization l;
   eng::LogCapture log;

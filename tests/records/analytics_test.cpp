@@ -1,4 +1,6 @@
 // The event analytics stand-in: buffered events, explicit flush, one JSON line per event.
+#include "engine/services/analytics.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,7 +10,6 @@
 #include <sstream>
 
 #include "engine/core/log.h"
-#include "engine/services/analytics.h"
 
 namespace {
 
@@ -54,7 +55,8 @@ TEST_F(FileAnalyticsTest, EventsReachTheFileOnlyWhenFlushedWithTheirKeysInOrder)
               "{\"event\":\"low_memory\",\"params\":{\"scene\":\"Map\"}}\n");
     a.report_event("driver", eng::Json{{"progress", 73.0}});
   }  // what is still buffered is written when the service goes away
-  EXPECT_EQ(read(file).substr(read(file).rfind("{\"event\"")), "{\"event\":\"driver\",\"params\":{\"progress\":73.0}}\n");
+  EXPECT_EQ(read(file).substr(read(file).rfind("{\"event\"")),
+            "{\"event\":\"driver\",\"params\":{\"progress\":73.0}}\n");
   {
     eng::FileAnalytics again(file);  // a later run appends
     again.report_event("cmp_button_click");

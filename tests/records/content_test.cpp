@@ -15,8 +15,8 @@ TEST_F(RecordsTest, StationProgressStaysWithinItsCap) {
   dm->Table.maxStantionProgress = 100;
   struct Case {
     float start, add, result;
-  } cases[] = {{10, -1000, 0}, {10, 1000, 100}, {10, 25, 35}, {40, kNaN, 40},
-               {40, std::numeric_limits<float>::infinity(), 100}};
+  } cases[] = {
+      {10, -1000, 0}, {10, 1000, 100}, {10, 25, 35}, {40, kNaN, 40}, {40, std::numeric_limits<float>::infinity(), 100}};
   for (const auto& c : cases) {
     rh::Stantion_data_sm s;
     s.progress = c.start;

@@ -199,10 +199,8 @@ TEST_F(PerkTest, ChanceActivationRules) {
     float percent, progress;
     bool towing, fires;
   } cases[] = {
-      {"sure chance, level reached", 100, 60, false, true},
-      {"no chance", 0, 60, false, false},
-      {"below the open level", 100, 49, false, false},
-      {"level reached exactly", 100, 50, false, true},
+      {"sure chance, level reached", 100, 60, false, true}, {"no chance", 0, 60, false, false},
+      {"below the open level", 100, 49, false, false},      {"level reached exactly", 100, 50, false, true},
       {"tow train present", 100, 60, true, false},
   };
   for (const auto& c : cases) {
@@ -271,7 +269,7 @@ TEST_F(PerkTest, AnEarlierTimerDoesNotEndALaterActivation) {
   ASSERT_TRUE(p.Active(false));  // t = 4: on until 9
   clock.advance(2);              // t = 6: the first timer would have ended it at 5
   EXPECT_TRUE(p.isActive);
-  clock.advance(3);              // t = 9
+  clock.advance(3);  // t = 9
   EXPECT_FALSE(p.isActive);
   EXPECT_EQ(deactivated.size(), 2u);
 

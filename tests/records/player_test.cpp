@@ -105,9 +105,12 @@ TEST_F(PlayerTest, BlueprintPayments) {
     int balance, cost;
     bool minus, paid;
     int left;
-  } cases[] = {{5, 5, false, true, 0}, {4, 5, false, false, 4}, {4, 5, true, true, -1}, {4, -1, false, false, 4},
-               {4, -1, true, false, 4}, {std::numeric_limits<int32_t>::min() + 1, 5, true, false,
-                                         std::numeric_limits<int32_t>::min() + 1}};
+  } cases[] = {{5, 5, false, true, 0},
+               {4, 5, false, false, 4},
+               {4, 5, true, true, -1},
+               {4, -1, false, false, 4},
+               {4, -1, true, false, 4},
+               {std::numeric_limits<int32_t>::min() + 1, 5, true, false, std::numeric_limits<int32_t>::min() + 1}};
   for (const auto& c : cases) {
     player().safeBlueprint = c.balance;
     EXPECT_EQ(player().getBlueprint(c.cost, c.minus), c.paid) << c.balance << " - " << c.cost;
@@ -123,11 +126,10 @@ TEST_F(PlayerTest, SilverAndBlueprintArePaidTogetherOrNotAtAll) {
     float silver_left;
     int blueprints_left;
   } cases[] = {
-      {100, 5, false, 150, 3},   // blueprints short: silver given back
-      {200, 1, false, 150, 3},   // silver short
-      {100, 3, true, 50, 0},
-      {kNaN, 1, false, 150, 3},
-      {10, -2, false, 150, 3},   // a bad blueprint cost costs no silver
+      {100, 5, false, 150, 3},  // blueprints short: silver given back
+      {200, 1, false, 150, 3},  // silver short
+      {100, 3, true, 50, 0},   {kNaN, 1, false, 150, 3},
+      {10, -2, false, 150, 3},  // a bad blueprint cost costs no silver
   };
   for (const auto& c : cases) {
     player().safeSilver = 150.0f;
@@ -165,8 +167,10 @@ class PackedDateTest : public ::testing::Test {
     tzset();
   }
   void TearDown() override {
-    if (had_tz_) setenv("TZ", saved_tz_.c_str(), 1);
-    else unsetenv("TZ");
+    if (had_tz_)
+      setenv("TZ", saved_tz_.c_str(), 1);
+    else
+      unsetenv("TZ");
     tzset();
   }
   std::string saved_tz_;
@@ -182,7 +186,8 @@ TEST_F(PackedDateTest, CalendarTicks) {
   EXPECT_EQ(rh::DateTime::Make(1970, 1, 1).ticks, rh::DateTime::kUnixEpochTicks);
   EXPECT_EQ(rh::DateTime::Make(2024, 1, 1).ticks, k2024);
   EXPECT_EQ(rh::DateTime::Make(9999, 12, 31, 23, 59, 59).ticks, rh::DateTime::kMaxTicks - 9999999);
-  EXPECT_EQ(rh::DateTime::FromUnixSeconds(86400).ticks, rh::DateTime::kUnixEpochTicks + 86400 * rh::DateTime::kTicksPerSecond);
+  EXPECT_EQ(rh::DateTime::FromUnixSeconds(86400).ticks,
+            rh::DateTime::kUnixEpochTicks + 86400 * rh::DateTime::kTicksPerSecond);
 }
 
 TEST_F(PackedDateTest, KindsArePackedInTheTopTwoBits) {
@@ -229,7 +234,8 @@ TEST_F(PackedDateTest, NowSurvivesTheSaveAndThePlayerRecordPacksItsTimer) {
   back.TimerDataString = p.TimerDataString;
   back.unpack_dates();
   EXPECT_EQ(back.TimerToOpenTrain, p.TimerToOpenTrain);
-  EXPECT_EQ(back.TimerToOpenTrain.ToUniversalTime().ticks, now.ToUniversalTime().ticks + 3600 * rh::DateTime::kTicksPerSecond);
+  EXPECT_EQ(back.TimerToOpenTrain.ToUniversalTime().ticks,
+            now.ToUniversalTime().ticks + 3600 * rh::DateTime::kTicksPerSecond);
 }
 
 }  // namespace

@@ -167,11 +167,11 @@ using RecordTypes = ::testing::Types<
     rh::Player_data_sm, rh::Cargo_data_sm, rh::Employer_data_sm, rh::Mission_data_sm, rh::Region_data_sm,
     rh::Stantion_data_sm, rh::Dialog_data_sm, rh::Event_drive_data_sm, rh::Event_stantion_data_sm,
     rh::Minigames_data_sm, rh::TrainStats_data_sm, rh::Detail_data_sm, rh::Train_data_sm, rh::TrainCar_data_sm,
-    rh::Engine_data_sm, rh::Wheels_data_sm, rh::Filter_data_sm, rh::Water_data_sm, rh::Sand_data_sm,
-    rh::Fuel_data_sm, rh::Weight_data_sm, rh::Crew_data_sm, rh::Crew_person_data_sm, rh::Crew_person_skin_data_sm,
-    rh::Crew_person_clothes_data_sm, rh::Crew_perks_data_sm, rh::TableVar_data_sm, rh::Engine, rh::Wheels,
-    rh::Fuel, rh::Filter, rh::Water, rh::Sand, rh::Generator_settings, rh::Gen_set_region_container,
-    rh::Barrier_percent, rh::Stantion_data, rh::WeatherSetting, rh::TrainCar_cargo_settings, rh::Cargo_type_saver>;
+    rh::Engine_data_sm, rh::Wheels_data_sm, rh::Filter_data_sm, rh::Water_data_sm, rh::Sand_data_sm, rh::Fuel_data_sm,
+    rh::Weight_data_sm, rh::Crew_data_sm, rh::Crew_person_data_sm, rh::Crew_person_skin_data_sm,
+    rh::Crew_person_clothes_data_sm, rh::Crew_perks_data_sm, rh::TableVar_data_sm, rh::Engine, rh::Wheels, rh::Fuel,
+    rh::Filter, rh::Water, rh::Sand, rh::Generator_settings, rh::Gen_set_region_container, rh::Barrier_percent,
+    rh::Stantion_data, rh::WeatherSetting, rh::TrainCar_cargo_settings, rh::Cargo_type_saver>;
 TYPED_TEST_SUITE(SavedFormTest, RecordTypes);
 
 TYPED_TEST(SavedFormTest, EveryFieldReadsBackAndTheWrittenFormKeepsItsOrder) {
@@ -208,12 +208,36 @@ TEST_F(RecordsTest, PlayerRecordWritesItsSavedFieldsInOrderWithItsDefaults) {
   p.safeSilver = 77.0f;  // masked balances never reach the text
   p.TimerToOpenTrain = rh::DateTime::Make(2030, 1, 1);
   Json j = eng::saved::to_json(p);
-  EXPECT_EQ(keys(j), (std::vector<std::string>{
-                         "silver", "gold", "blueprint", "scene", "id_data", "engine", "wheels", "fuel", "water",
-                         "filter", "sand", "TimerDataString", "waitOpenTrain", "AvaibleFreeUpgrade",
-                         "AvaibleFreeStore", "FreeStoreAdsUsed", "AvaibleGudok", "Offer_blueprint", "MusicOn",
-                         "SoundOn", "MusicVolume", "SoundVolume", "SandBusterCount", "WaterBusterCount",
-                         "EngineBusterCount", "CurrentDay", "EventDay", "LastSession", "isCloudLoad", "Accaunt"}));
+  EXPECT_EQ(keys(j), (std::vector<std::string>{"silver",
+                                               "gold",
+                                               "blueprint",
+                                               "scene",
+                                               "id_data",
+                                               "engine",
+                                               "wheels",
+                                               "fuel",
+                                               "water",
+                                               "filter",
+                                               "sand",
+                                               "TimerDataString",
+                                               "waitOpenTrain",
+                                               "AvaibleFreeUpgrade",
+                                               "AvaibleFreeStore",
+                                               "FreeStoreAdsUsed",
+                                               "AvaibleGudok",
+                                               "Offer_blueprint",
+                                               "MusicOn",
+                                               "SoundOn",
+                                               "MusicVolume",
+                                               "SoundVolume",
+                                               "SandBusterCount",
+                                               "WaterBusterCount",
+                                               "EngineBusterCount",
+                                               "CurrentDay",
+                                               "EventDay",
+                                               "LastSession",
+                                               "isCloudLoad",
+                                               "Accaunt"}));
   EXPECT_EQ(j["silver"], 0.0);
   EXPECT_EQ(j["id_data"], -1);
   EXPECT_EQ(j["MusicOn"], true);
@@ -247,8 +271,9 @@ TEST_F(RecordsTest, TextLackingMembersLeavesThoseFieldsUntouched) {
 TEST_F(RecordsTest, CarContentsHaveTheirDocumentedText) {
   rh::TrainCar_cargo_settings s;
   s.cargo.push_back(rh::Cargo_type_saver(3, {0.5f, 1.25f, 0}, {}));
-  EXPECT_EQ(eng::saved::to_text(s),
-            R"({"cargo":[{"id_data":3,"position":{"x":0.5,"y":1.25,"z":0.0},"rotation":{"x":0.0,"y":0.0,"z":0.0,"w":1.0}}],"trainCar_id_data":2,"isAddmission":false})");
+  EXPECT_EQ(
+      eng::saved::to_text(s),
+      R"({"cargo":[{"id_data":3,"position":{"x":0.5,"y":1.25,"z":0.0},"rotation":{"x":0.0,"y":0.0,"z":0.0,"w":1.0}}],"trainCar_id_data":2,"isAddmission":false})");
 }
 
 TEST_F(RecordsTest, SkinChoiceKeepsItsCyrillicKey) {
@@ -277,16 +302,17 @@ TEST_F(RecordsTest, RouteAndRegionRecordsStartWithTheirSlots) {
   EXPECT_EQ(r.Barrier_percents.size(), 3u);
   EXPECT_EQ(r.temereature, 30);
   rh::Stantion_data s;
-  EXPECT_EQ(eng::saved::to_text(s),
-            R"({"name":"null","description":"null","FabricName":"null","id":"","id_data":-1,"num":0,"type":3,"dist":0.0,"mission":false,"AMission":false,"Comerce":false})");
+  EXPECT_EQ(
+      eng::saved::to_text(s),
+      R"({"name":"null","description":"null","FabricName":"null","id":"","id_data":-1,"num":0,"type":3,"dist":0.0,"mission":false,"AMission":false,"Comerce":false})");
 }
 
 TEST_F(RecordsTest, GameStateWritesItsSavedMembersInOrder) {
   Json j = eng::saved::to_json(*dm);
-  EXPECT_EQ(keys(j), (std::vector<std::string>{"isLoad", "transferDataString", "TrainString", "Player", "Cargos",
-                                               "Details", "Employers", "Crew", "Perks", "Events_drive",
-                                               "Events_stantion", "Minigames", "Missions", "Stantions", "Regions",
-                                               "Trains", "TrainCars", "Dialogs", "Table"}));
+  EXPECT_EQ(keys(j),
+            (std::vector<std::string>{"isLoad", "transferDataString", "TrainString", "Player", "Cargos", "Details",
+                                      "Employers", "Crew", "Perks", "Events_drive", "Events_stantion", "Minigames",
+                                      "Missions", "Stantions", "Regions", "Trains", "TrainCars", "Dialogs", "Table"}));
   EXPECT_EQ(j["Crew"]["Mechanic"]["Type"], 1);
 }
 

@@ -36,14 +36,15 @@ TEST_F(RecordsTest, SliderValuesClampTheLevelToTheTable) {
     int level;
     float value;
   } cases[] = {
-      {Detail_type::engine, -1, 0.5f},   // current level
-      {Detail_type::engine, 3, 0.6f},    // 15 / 25
-      {Detail_type::engine, 99, 0.6f},   // beyond the table: the last record
-      {Detail_type::engine, -5, 0.0f},   // below: the first
-      {Detail_type::fuel, 3, 0.6f},      // 900 / 1500
+      {Detail_type::engine, -1, 0.5f},  // current level
+      {Detail_type::engine, 3, 0.6f},   // 15 / 25
+      {Detail_type::engine, 99, 0.6f},  // beyond the table: the last record
+      {Detail_type::engine, -5, 0.0f},  // below: the first
+      {Detail_type::fuel, 3, 0.6f},     // 900 / 1500
       {Detail_type(9), 0, -1.0f},
   };
-  for (const auto& c : cases) EXPECT_FLOAT_EQ(t.getSliderValue(c.type, c.level), c.value) << int(c.type) << "/" << c.level;
+  for (const auto& c : cases)
+    EXPECT_FLOAT_EQ(t.getSliderValue(c.type, c.level), c.value) << int(c.type) << "/" << c.level;
   EXPECT_FLOAT_EQ(t.getSliderValueAddLevel(Detail_type::engine, 1), 0.6f);
   EXPECT_FLOAT_EQ(t.getSliderValueAddLevel(Detail_type::engine, 50), 0.6f);
   EXPECT_FLOAT_EQ(t.getSliderValueAddLevel(Detail_type(7), 1), -1.0f);

@@ -35,12 +35,14 @@ int64_t local_utc_offset_ticks(int64_t utc_ticks) {
 
 int64_t DateTime::ToBinary() const {
   switch (kind) {
-    case DateTimeKind::Utc: return int64_t(uint64_t(clamp_ticks(ticks)) | (1ull << kKindShift));
+    case DateTimeKind::Utc:
+      return int64_t(uint64_t(clamp_ticks(ticks)) | (1ull << kKindShift));
     case DateTimeKind::Local: {
       int64_t utc = ToUniversalTime().ticks;
       return int64_t(uint64_t(clamp_ticks(utc)) | (2ull << kKindShift));
     }
-    case DateTimeKind::Unspecified: break;
+    case DateTimeKind::Unspecified:
+      break;
   }
   return clamp_ticks(ticks);
 }

@@ -10,11 +10,11 @@ namespace rh {
 struct Mission_data_sm {
   std::string name = "ИМЯ";
   std::string description = "ОПИСАНИЕ";
-  bool active = false;   // on offer
-  int32_t employer = -1; // -1: none (an empty add-on mission)
+  bool active = false;    // on offer
+  int32_t employer = -1;  // -1: none (an empty add-on mission)
   float min_reputation = 0;
-  int32_t start = -1;    // start station id
-  int32_t finish = 0;    // finish station id
+  int32_t start = -1;  // start station id
+  int32_t finish = 0;  // finish station id
   int32_t region = 0;
   std::vector<eng::AssetRef> path;  // map stations from start to finish
   int32_t StantionToStart = 0;

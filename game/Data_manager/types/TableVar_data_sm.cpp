@@ -52,13 +52,26 @@ int TableVar_data_sm::getCostsRepairFuel(const Train_data_sm& t) const {
 int TableVar_data_sm::getCostRepair(Detail_type type, const Train_data_sm& t) const {
   int cost = 0;
   switch (type) {
-    case Detail_type::engine: cost = getCostsRepairEngine(t); break;
-    case Detail_type::wheels: cost = getCostsRepairWheels(t); break;
-    case Detail_type::filter: cost = getCostsRepairFilter(t); break;
-    case Detail_type::water: cost = getCostsRepairWater(t); break;
-    case Detail_type::sand: cost = getCostsRepairSand(t); break;
-    case Detail_type::fuel: cost = getCostsRepairFuel(t); break;
-    default: return 0;
+    case Detail_type::engine:
+      cost = getCostsRepairEngine(t);
+      break;
+    case Detail_type::wheels:
+      cost = getCostsRepairWheels(t);
+      break;
+    case Detail_type::filter:
+      cost = getCostsRepairFilter(t);
+      break;
+    case Detail_type::water:
+      cost = getCostsRepairWater(t);
+      break;
+    case Detail_type::sand:
+      cost = getCostsRepairSand(t);
+      break;
+    case Detail_type::fuel:
+      cost = getCostsRepairFuel(t);
+      break;
+    default:
+      return 0;
   }
   if (t.isDonut) {
     float share = percentRepairDonuts * float(cost);
@@ -88,12 +101,18 @@ int TableVar_data_sm::getCostsUpgradeFuel(const Train_data_sm& t) const {
 
 int TableVar_data_sm::getCostsUpgrade(Detail_type type, const Train_data_sm& t) const {
   switch (type) {
-    case Detail_type::engine: return getCostsUpgradeEngine(t);
-    case Detail_type::wheels: return getCostsUpgradeWheels(t);
-    case Detail_type::filter: return getCostsUpgradeFilter(t);
-    case Detail_type::water: return getCostsUpgradeWater(t);
-    case Detail_type::sand: return getCostsUpgradeSand(t);
-    case Detail_type::fuel: return getCostsUpgradeFuel(t);
+    case Detail_type::engine:
+      return getCostsUpgradeEngine(t);
+    case Detail_type::wheels:
+      return getCostsUpgradeWheels(t);
+    case Detail_type::filter:
+      return getCostsUpgradeFilter(t);
+    case Detail_type::water:
+      return getCostsUpgradeWater(t);
+    case Detail_type::sand:
+      return getCostsUpgradeSand(t);
+    case Detail_type::fuel:
+      return getCostsUpgradeFuel(t);
   }
   return 0;
 }

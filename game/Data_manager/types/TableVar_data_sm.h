@@ -17,8 +17,8 @@ struct TableVar_data_sm {
   float CargoCostSilver = 100;       // silver per full car per unit of distance (commerce)
   float AddMissionCostK = 2;         // add-on mission silver multiplier
   float CargoCostGold = 8;
-  float CargoCostRep = 4;            // reputation per full car (non-commerce)
-  int32_t CountBlueprintForKM = 2;   // distance units per blueprint (non-commerce)
+  float CargoCostRep = 4;           // reputation per full car (non-commerce)
+  int32_t CountBlueprintForKM = 2;  // distance units per blueprint (non-commerce)
   eng::Vec2 minMaxRegionalSilver{1, 1.2f};
   eng::Vec2 minMaxRegionalGold{1, 1.2f};
   eng::Vec2 minMaxRegionalReputation{1, 1.5f};

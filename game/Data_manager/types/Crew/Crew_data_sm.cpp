@@ -11,8 +11,10 @@ namespace rh {
 
 Crew_person_data_sm* Crew_data_sm::getPersone(Crew_type type) {
   switch (type) {
-    case Crew_type::Mechanic: return &Mechanic;
-    case Crew_type::Driver: return &Driver;
+    case Crew_type::Mechanic:
+      return &Mechanic;
+    case Crew_type::Driver:
+      return &Driver;
   }
   eng::log_error("Член экипажа не найден");
   return nullptr;

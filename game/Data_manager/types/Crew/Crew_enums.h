@@ -22,8 +22,10 @@ enum class Perk_Type : int32_t {
 // "driver" / "mechanic" (analytics event names and log lines); "" for any other value.
 inline const char* crew_type_lower(Crew_type t) {
   switch (t) {
-    case Crew_type::Driver: return "driver";
-    case Crew_type::Mechanic: return "mechanic";
+    case Crew_type::Driver:
+      return "driver";
+    case Crew_type::Mechanic:
+      return "mechanic";
   }
   return "";
 }

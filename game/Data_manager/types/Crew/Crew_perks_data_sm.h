@@ -37,10 +37,10 @@ struct Crew_perks_data_sm {
   struct PerkItem {
     eng::AssetRef icon;
     std::string PerkName;
-    float openLevel = 0;   // owner progress at which it opens
-    float Percent = 0;     // chance in percent of a passive perk
-    float Value = 0;       // strength, read by the part that applies it
-    float Timer = 0;       // seconds active once fired; 0: no limit
+    float openLevel = 0;  // owner progress at which it opens
+    float Percent = 0;    // chance in percent of a passive perk
+    float Value = 0;      // strength, read by the part that applies it
+    float Timer = 0;      // seconds active once fired; 0: no limit
     Perk_Type Type = Perk_Type::Afterburner;
     Crew_type Crew_Type = Crew_type::Driver;
     bool isActivePerk = false;    // player-triggered (a button)

@@ -19,8 +19,8 @@ struct Crew_person_data_sm {
   int32_t id = 0;
   std::vector<Crew_person_skin_data_sm> Skins;
   int32_t SelectSkin = 0;
-  float Progress = 0;           // 0..100
-  int32_t EventProgressId = 0;  // index of the next threshold to report
+  float Progress = 0;                                                      // 0..100
+  int32_t EventProgressId = 0;                                             // index of the next threshold to report
   std::array<float, kThresholdCount> eventProgressPoint{50, 70, 90, 100};  // fixed, not saved
   Crew_type Type = Crew_type::Driver;
   Record_event<> OnChangeProgress;  // spare hook, not saved

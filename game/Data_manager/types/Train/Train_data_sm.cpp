@@ -27,12 +27,18 @@ R record_at(const std::vector<R>& table, int level, int train_id, const char* pa
 
 const char* part_name(Detail_type t) {
   switch (t) {
-    case Detail_type::engine: return "engine";
-    case Detail_type::wheels: return "wheels";
-    case Detail_type::filter: return "filter";
-    case Detail_type::water: return "water";
-    case Detail_type::sand: return "sand";
-    case Detail_type::fuel: return "fuel";
+    case Detail_type::engine:
+      return "engine";
+    case Detail_type::wheels:
+      return "wheels";
+    case Detail_type::filter:
+      return "filter";
+    case Detail_type::water:
+      return "water";
+    case Detail_type::sand:
+      return "sand";
+    case Detail_type::fuel:
+      return "fuel";
   }
   return "?";
 }
@@ -59,24 +65,36 @@ Fuel_data_sm Train_data_sm::GetFuel() const { return record_at(fuel, fuelLevel, 
 
 int* Train_data_sm::level_field(Detail_type type) {
   switch (type) {
-    case Detail_type::engine: return &engineLevel;
-    case Detail_type::wheels: return &wheelsLevel;
-    case Detail_type::filter: return &filterLevel;
-    case Detail_type::water: return &waterLevel;
-    case Detail_type::sand: return &sandLevel;
-    case Detail_type::fuel: return &fuelLevel;
+    case Detail_type::engine:
+      return &engineLevel;
+    case Detail_type::wheels:
+      return &wheelsLevel;
+    case Detail_type::filter:
+      return &filterLevel;
+    case Detail_type::water:
+      return &waterLevel;
+    case Detail_type::sand:
+      return &sandLevel;
+    case Detail_type::fuel:
+      return &fuelLevel;
   }
   return nullptr;
 }
 
 int Train_data_sm::record_count(Detail_type type) const {
   switch (type) {
-    case Detail_type::engine: return int(engine.size());
-    case Detail_type::wheels: return int(wheels.size());
-    case Detail_type::filter: return int(filter.size());
-    case Detail_type::water: return int(water.size());
-    case Detail_type::sand: return int(sand.size());
-    case Detail_type::fuel: return int(fuel.size());
+    case Detail_type::engine:
+      return int(engine.size());
+    case Detail_type::wheels:
+      return int(wheels.size());
+    case Detail_type::filter:
+      return int(filter.size());
+    case Detail_type::water:
+      return int(water.size());
+    case Detail_type::sand:
+      return int(sand.size());
+    case Detail_type::fuel:
+      return int(fuel.size());
   }
   return -1;
 }
@@ -145,12 +163,18 @@ float Train_data_sm::getSliderValue(Detail_type type, int lvl) const {
   }
   size_t i = clamp_index(lvl, size_t(count));
   switch (type) {
-    case Detail_type::engine: return Utils::remap(0, 25, 0, 1, engine[i].AccelerateForce);
-    case Detail_type::wheels: return Utils::remap(0, 0.12f, 0, 1, wheels[i].FrictionBreak);
-    case Detail_type::filter: return Utils::remap(0, 3, 0, 1, filter[i].temperaturePerSec);
-    case Detail_type::water: return Utils::remap(0, 2200, 0, 1, water[i].volume);
-    case Detail_type::sand: return Utils::remap(0, 2000, 0, 1, sand[i].volume);
-    case Detail_type::fuel: return Utils::remap(0, 1500, 0, 1, fuel[i].volume);
+    case Detail_type::engine:
+      return Utils::remap(0, 25, 0, 1, engine[i].AccelerateForce);
+    case Detail_type::wheels:
+      return Utils::remap(0, 0.12f, 0, 1, wheels[i].FrictionBreak);
+    case Detail_type::filter:
+      return Utils::remap(0, 3, 0, 1, filter[i].temperaturePerSec);
+    case Detail_type::water:
+      return Utils::remap(0, 2200, 0, 1, water[i].volume);
+    case Detail_type::sand:
+      return Utils::remap(0, 2000, 0, 1, sand[i].volume);
+    case Detail_type::fuel:
+      return Utils::remap(0, 1500, 0, 1, fuel[i].volume);
   }
   return -1;
 }

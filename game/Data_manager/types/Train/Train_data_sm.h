@@ -54,8 +54,8 @@ struct Train_data_sm {
 
   RH_SAVED_FIELDS(level, id_data, sorting_id, name, description, level_text, level_text_color, icon, trainTemplate,
                   ColorBodyStandart, ColorBody, ColorSmokeStandart, ColorSmoke, engineSound, BeepSound, wheelsLevel,
-                  wheels, engineLevel, engine, filterLevel, filter, waterLevel, water, sandLevel, sand, fuelLevel,
-                  fuel, Weight, isOpen, isDonut, costTow, costPaint, costBuster)
+                  wheels, engineLevel, engine, filterLevel, filter, waterLevel, water, sandLevel, sand, fuelLevel, fuel,
+                  Weight, isOpen, isDonut, costTow, costPaint, costBuster)
   bool operator==(const Train_data_sm&) const = default;
 
   // Localised texts: "Train_<id_data>_name" / "_level_text", else the record's own.

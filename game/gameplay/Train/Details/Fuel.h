@@ -6,10 +6,10 @@ namespace rh {
 
 class Fuel {
  public:
-  float volume = 1000;        // tank size (tuning)
+  float volume = 1000;  // tank size (tuning)
   float currentFuel = 0;
-  float fuelPerSec = 1;       // at full throttle (tuning)
-  eng::AssetRef tank_rb;      // the tank's body; its mass follows the fill
+  float fuelPerSec = 1;         // at full throttle (tuning)
+  eng::AssetRef tank_rb;        // the tank's body; its mass follows the fill
   float massaPerUnit = 0.002f;  // (tuning)
 
   RH_SAVED_FIELDS(volume, currentFuel, fuelPerSec, tank_rb, massaPerUnit)

@@ -17,13 +17,13 @@ class Sand {
     bool operator==(const sand_fx&) const = default;
   };
 
-  float volume = 1000;          // box size (tuning)
+  float volume = 1000;  // box size (tuning)
   float currentSand = 0;
-  float sandPerSec = 1;         // at a fully open valve (tuning)
-  float k_Friction = 1;         // friction added per unit of valve opening (tuning)
+  float sandPerSec = 1;  // at a fully open valve (tuning)
+  float k_Friction = 1;  // friction added per unit of valve opening (tuning)
   eng::AssetRef tank_rb;
-  float massaPerUnit = 0.002f;  // (tuning)
-  float pressure = 0;           // valve opening 0..1
+  float massaPerUnit = 0.002f;           // (tuning)
+  float pressure = 0;                    // valve opening 0..1
   std::vector<eng::AssetRef> particles;  // the sand jets
 
   RH_SAVED_FIELDS(volume, currentSand, sandPerSec, k_Friction, tank_rb, massaPerUnit, pressure, particles)
