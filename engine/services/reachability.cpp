@@ -1,5 +1,7 @@
 #include "engine/services/reachability.h"
 
+#include "engine/platform/device_info.h"
+
 namespace eng {
 namespace {
 std::function<bool()>& probe() {
@@ -10,7 +12,7 @@ std::function<bool()>& probe() {
 
 bool internet_reachable() {
   auto& p = probe();
-  return p ? p() : true;
+  return p ? p() : device::internet_reachability() != device::Reachability::not_reachable;
 }
 
 void set_internet_reachability(std::function<bool()> fn) { probe() = std::move(fn); }

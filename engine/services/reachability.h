@@ -1,6 +1,6 @@
 #pragma once
-// Internet reachability as the device reports it. The desktop answers "reachable" unless a
-// setting or a test says otherwise.
+// Whether the device reports any internet reachability (eng::device), unless a probe set here
+// (tests) answers instead.
 #include <functional>
 
 namespace eng {
