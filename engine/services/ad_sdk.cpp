@@ -140,6 +140,7 @@ void StandInAdSdk::show(bool rewarded, const std::string& unit, const std::strin
   if (break_.active) return fail(AdErrorCode::FullscreenAdAlreadyShowing, "a break is already showing");
   Slot& s = slot(rewarded, unit);
   if (settings_.mode == AdStandInMode::always_rewarded) {
+    s.ready = false;  // ready again at once through the mode; a later mode starts clean
     later(0, [this, rewarded, info] {
       auto& cb = callbacks(rewarded);
       cb.displayed.raise(info);
