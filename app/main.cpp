@@ -10,6 +10,8 @@
 #include "engine/core/paths.h"
 #include "engine/core/prefs.h"
 #include "engine/core/random.h"
+#include "engine/localization/localization.h"
+#include "engine/services/analytics.h"
 #include "game/Game.h"
 
 int main(int argc, char** argv) {
@@ -43,6 +45,15 @@ int main(int argc, char** argv) {
   eng::install_prefs(&prefs);
   if (options.seed) eng::random().seed(*options.seed);
 
+  eng::FileAnalytics analytics(data_dir / "analytics.jsonl");
+  eng::install_analytics(&analytics);
+  std::filesystem::path texts = eng::paths::content_dir() / "localization";
+  if (eng::localization().load_directory(texts) == 0) {
+    std::fprintf(stderr, "railhaul: no text tables found in %s\n", texts.string().c_str());
+    return 1;
+  }
+  eng::localization().restore_language();
+
   int code = 0;
   {
     eng::App app(options);
@@ -50,10 +61,12 @@ int main(int argc, char** argv) {
     std::string scene = options.scene.value_or("Splash");
     if (!app.world().has_scene(scene)) {
       std::fprintf(stderr, "railhaul: option --scene names no scene: \"%s\"\n%s", scene.c_str(), eng::usage_text().c_str());
-      return 2;
+      code = 2;
+    } else {
+      code = app.run(scene);
     }
-    code = app.run(scene);
   }
+  eng::install_analytics(nullptr);
   eng::install_prefs(nullptr);
   eng::log::close_file();
   return code;
