@@ -1,6 +1,7 @@
 #include "game/AppMetricaActivator.h"
 
 #include "engine/core/log.h"
+#include "engine/services/analytics.h"
 #include "engine/services/service_settings.h"
 
 namespace rh {
@@ -22,6 +23,13 @@ bool AppMetricaActivator::Activate() {
     Activation(c);
     return true;
   }
+  eng::analytics().activate(eng::Json{{"api_key", c.ApiKey},
+                                      {"crash_reporting", c.CrashReporting},
+                                      {"session_timeout", c.SessionTimeout},
+                                      {"location_tracking", c.LocationTracking},
+                                      {"logs", c.Logs},
+                                      {"first_activation_as_update", c.FirstActivationAsUpdate},
+                                      {"data_sending", c.DataSendingEnabled}});
   eng::log_info("AppMetrica: активация (ключ {}, сессия {} с, отчёты о сбоях {}, геолокация {})",
                 c.ApiKey.empty() ? "пуст" : "задан", c.SessionTimeout, c.CrashReporting, c.LocationTracking);
   return true;

@@ -16,8 +16,8 @@ struct AppMetricaConfig {
 };
 
 struct AppMetricaActivator {
-  // What activation does with the configuration. The lead connects the event analytics
-  // service here; until then the configuration is logged (the key only as set or empty).
+  // Replaces what activation does (tests); by default the configuration goes to
+  // eng::analytics().activate and is logged (the key only as set or empty).
   static inline std::function<void(const AppMetricaConfig&)> Activation;
 
   static AppMetricaConfig BuildConfig();

@@ -1,6 +1,6 @@
 #include "game/ADS/AnalyticsSink.h"
 
-#include "engine/core/log.h"
+#include "engine/services/analytics.h"
 
 namespace rh {
 namespace {
@@ -13,7 +13,7 @@ AnalyticsSink& sink() {
 void send_analytics(const std::string& event, const eng::Json& params) {
   auto& s = sink();
   if (s) s(event, params);
-  else eng::log_info("analytics: {} {}", event, params.dump(-1, ' ', false, eng::Json::error_handler_t::replace));
+  else eng::analytics().report_event(event, params);
 }
 
 void set_analytics_sink(AnalyticsSink s) { sink() = std::move(s); }

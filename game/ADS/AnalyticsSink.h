@@ -1,6 +1,6 @@
 #pragma once
-// Where the game's event analytics go. Until the lead connects the event analytics service,
-// events are logged. Tests replace the sink to watch the events.
+// Where the advert analytics events go: the event analytics service (eng::analytics()) unless
+// a sink is set (tests watch the events through one).
 #include <functional>
 #include <string>
 
@@ -12,7 +12,7 @@ using AnalyticsSink = std::function<void(const std::string& event, const eng::Js
 
 // Sends one event through the current sink.
 void send_analytics(const std::string& event, const eng::Json& params);
-// Replaces the sink (an empty function restores the logging one).
+// Replaces the sink (an empty function restores the event analytics service).
 void set_analytics_sink(AnalyticsSink sink);
 
 }  // namespace rh

@@ -11,6 +11,7 @@
 #include "engine/services/service_settings.h"
 #include "game/ADS/AdsAnalytics.h"
 #include "game/ADS/LoaderAds.h"
+#include "game/Data_manager/Data_manager.h"
 #include "game/AppsFlayerATT.h"
 #include "game/FacebookBase.h"
 #include "game/consent/UserConsentContext.h"
@@ -19,9 +20,9 @@ namespace rh {
 
 AppLovinBase::GameStateSeam& AppLovinBase::GameState() {
   static GameStateSeam seam{
-      [] { return true; },
+      [] { return Data_manager::Instance != nullptr; },
       [] { return eng::prefs().get_int("tutorial_done", 0) == 0; },
-      [] { return 1.0f; },
+      [] { return Data_manager::Instance ? Data_manager::Instance->Player.SoundVolume : 1.0f; },
   };
   return seam;
 }

@@ -19,8 +19,8 @@ class AppLovinBase : public eng::Component {
   // Makes the wait window under `parent` (the UI root, may be null) and returns its object.
   using WaiterTemplate = std::function<eng::GameObject*(eng::World& world, eng::GameObject* parent)>;
 
-  // What the wrapper needs of the game state. The game-state module connects it; until then
-  // the tutorial is read from "tutorial_done" and the sound is taken as on.
+  // What the wrapper needs of the game state: Data_manager::Instance and its player's sound
+  // volume; the tutorial is read from "tutorial_done" (tests replace these).
   struct GameStateSeam {
     std::function<bool()> exists;       // Data_manager::Instance is set
     std::function<bool()> isTutorial;   // Data_manager::Instance->isTutorial

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/saved_text.h"
+#include "engine/localization/localization.h"
 #include "engine/services/service_settings.h"
 
 namespace rh {
@@ -69,8 +70,8 @@ void PushNotification::Init() {
   eng::RandomSource& rnd = Random ? *Random : eng::random();
   for (const auto& m : messages) {
     eng::LocalNotification n;
-    n.title = emojiReplace(Translate ? Translate(m.Title) : m.Title);
-    n.text = emojiReplace(Translate ? Translate(m.Text) : m.Text);
+    n.title = emojiReplace(Translate ? Translate(m.Title) : eng::localization().text_or(m.Title, m.Title));
+    n.text = emojiReplace(Translate ? Translate(m.Text) : eng::localization().text_or(m.Text, m.Text));
     n.small_icon = "icon_0";
     n.large_icon = "icon_1";
     n.style = "big_text";

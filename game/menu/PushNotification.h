@@ -23,7 +23,7 @@ class PushNotification : public eng::Component {
   std::vector<PushMessage> messages;
   eng::NotificationChannel channel;
 
-  // Term translation; the localisation module connects it (until then a term is its own text).
+  // Term translation (tests); by default eng::localization(), a missing term being its own text.
   static inline std::function<std::string(const std::string& term)> Translate;
   // Wall clock and random source (tests inject them; default: the system clock, eng::random()).
   std::function<std::time_t()> Clock;

@@ -13,6 +13,7 @@
 #include "engine/services/metrics.h"
 #include "engine/services/reachability.h"
 #include "game/ADS/AnalyticsSink.h"
+#include "game/ADS/AppLovinBase.h"
 
 namespace rh::test {
 
@@ -68,7 +69,8 @@ class RecordingMetrics : public eng::Metrics {
 // A stepped world, in-memory settings, recorded analytics and metrics, a settable network.
 class PlatformTest : public ::testing::Test {
  protected:
-  PlatformTest() {
+  PlatformTest() : saved_game_state_(AppLovinBase::GameState()) {
+    AppLovinBase::GameState() = {[] { return true; }, [] { return false; }, [] { return 1.0f; }};
     eng::install_prefs(&prefs);
     eng::install_metrics(&metrics);
     eng::install_ad_sdk(&sdk);
@@ -77,6 +79,7 @@ class PlatformTest : public ::testing::Test {
     eng::log::set_stderr(false);
   }
   ~PlatformTest() override {
+    AppLovinBase::GameState() = saved_game_state_;
     rh::set_analytics_sink(nullptr);
     eng::set_internet_reachability(nullptr);
     eng::install_ad_sdk(nullptr);
@@ -96,6 +99,7 @@ class PlatformTest : public ::testing::Test {
     return n;
   }
 
+  AppLovinBase::GameStateSeam saved_game_state_;
   eng::Prefs prefs;
   RecordingMetrics metrics;
   FakeAdSdk sdk;
