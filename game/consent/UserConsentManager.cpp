@@ -51,13 +51,17 @@ UserConsentManager::~UserConsentManager() {
   if (auto* r = runner_.get()) r->world().destroy(&r->game_object());
 }
 
-void UserConsentManager::StartFlowSafe(std::function<void()> callback) {
-  UserConsentManager* manager = nullptr;
+UserConsentManager* UserConsentManager::TryInstance() {
   try {
-    manager = &Instance();
+    return &Instance();
   } catch (const std::exception& e) {
     eng::log_error("CMP: {}; going on without consent", e.what());
   }
+  return nullptr;
+}
+
+void UserConsentManager::StartFlowSafe(std::function<void()> callback) {
+  UserConsentManager* manager = TryInstance();
   if (manager) manager->StartFlow(std::move(callback));
   else if (callback) callback();
 }

@@ -26,6 +26,9 @@ class UserConsentManager {
   // asset or a missing GDPR or CMP step is a configuration error: construction throws
   // std::runtime_error (StartFlowSafe catches it).
   static UserConsentManager& Instance();
+  // The instance, or nullptr (with an error line) when the configuration is broken: for
+  // callers that must not throw (the settings window).
+  static UserConsentManager* TryInstance();
   // Replaces the instance (tests; nullptr: made again on next use).
   static void SetInstance(std::unique_ptr<UserConsentManager> manager);
 

@@ -30,11 +30,12 @@ class LoaderAdsTest : public PlatformTest {
     auto w = windows();
     return w.size() == 1 ? w[0] : nullptr;
   }
-  // Frames until the window has polled `n` more times.
-  void polls(LoaderAds* w, int n) {
+  // Frames until the window has polled `n` more times (or is gone).
+  void polls(LoaderAds* window, int n) {
+    eng::Handle<LoaderAds> w(window);
     float target = w->Time_passed;
     for (int i = 0; i < n; ++i) target += 0.1f;
-    for (int guard = 0; guard < 600 && w->Time_passed < target; ++guard) world.step(1.0 / 60.0);
+    for (int guard = 0; guard < 600 && w && w->Time_passed < target; ++guard) world.step(1.0 / 60.0);
   }
 
   AppLovinBase::GameStateSeam saved_state_;
@@ -114,7 +115,6 @@ TEST_F(LoaderAdsTest, ASecondWindowClosesTheFirst) {
   run(0.1);
   EXPECT_EQ(first, 0);
   EXPECT_EQ(second, 1);
-  w = nullptr;
   EXPECT_TRUE(windows().empty());
   EXPECT_EQ(world.time().time_scale, 1.0f);
 }
