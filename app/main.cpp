@@ -12,6 +12,10 @@
 #include "engine/core/random.h"
 #include "engine/localization/localization.h"
 #include "engine/services/analytics.h"
+#include "engine/services/crash_recorder.h"
+#include "engine/services/metrics.h"
+#include "game/AppMetricaActivator.h"
+#include "game/CrashlyticsInit.h"
 #include "game/Game.h"
 
 int main(int argc, char** argv) {
@@ -47,6 +51,11 @@ int main(int argc, char** argv) {
 
   eng::FileAnalytics analytics(data_dir / "analytics.jsonl");
   eng::install_analytics(&analytics);
+  eng::JsonlMetrics metrics(data_dir / "metrics.jsonl");
+  eng::install_metrics(&metrics);
+  // A crash of this run is recorded for the next start to report.
+  rh::CrashlyticsInit::install(data_dir);
+  rh::AppMetricaActivator::Activate();
   std::filesystem::path texts = eng::paths::content_dir() / "localization";
   if (eng::localization().load_directory(texts) == 0) {
     std::fprintf(stderr, "railhaul: no text tables found in %s\n", texts.string().c_str());
@@ -66,6 +75,8 @@ int main(int argc, char** argv) {
       code = app.run(scene);
     }
   }
+  eng::crash::uninstall();
+  eng::install_metrics(nullptr);
   eng::install_analytics(nullptr);
   eng::install_prefs(nullptr);
   eng::log::close_file();

@@ -16,7 +16,7 @@ struct UserConsentSettings {
   std::string companyName;
   std::string companyLogo, secondLogo;
   // Without a drawn dialog the logging stand-in accepts for the player (see GDPRWindowController).
-  bool dialogStandInAccepts = true;
+  bool dialogStandInAccepts = false;  // players must see the dialog; true only for automatic play
   std::unique_ptr<BaseStep> initStep;
   std::unique_ptr<BaseStep> prewarmedAttZudStep;
   std::unique_ptr<BaseStep> settingsCmpStep;
