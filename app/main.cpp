@@ -10,6 +10,12 @@
 #include "engine/core/paths.h"
 #include "engine/core/prefs.h"
 #include "engine/core/random.h"
+#include "engine/localization/localization.h"
+#include "engine/services/analytics.h"
+#include "engine/services/crash_recorder.h"
+#include "engine/services/metrics.h"
+#include "game/AppMetricaActivator.h"
+#include "game/CrashlyticsInit.h"
 #include "game/Game.h"
 
 int main(int argc, char** argv) {
@@ -43,6 +49,20 @@ int main(int argc, char** argv) {
   eng::install_prefs(&prefs);
   if (options.seed) eng::random().seed(*options.seed);
 
+  eng::FileAnalytics analytics(data_dir / "analytics.jsonl");
+  eng::install_analytics(&analytics);
+  eng::JsonlMetrics metrics(data_dir / "metrics.jsonl");
+  eng::install_metrics(&metrics);
+  // A crash of this run is recorded for the next start to report.
+  rh::CrashlyticsInit::install(data_dir);
+  rh::AppMetricaActivator::Activate();
+  std::filesystem::path texts = eng::paths::content_dir() / "localization";
+  if (eng::localization().load_directory(texts) == 0) {
+    std::fprintf(stderr, "railhaul: no text tables found in %s\n", texts.string().c_str());
+    return 1;
+  }
+  eng::localization().restore_language();
+
   int code = 0;
   {
     eng::App app(options);
@@ -50,10 +70,14 @@ int main(int argc, char** argv) {
     std::string scene = options.scene.value_or("Splash");
     if (!app.world().has_scene(scene)) {
       std::fprintf(stderr, "railhaul: option --scene names no scene: \"%s\"\n%s", scene.c_str(), eng::usage_text().c_str());
-      return 2;
+      code = 2;
+    } else {
+      code = app.run(scene);
     }
-    code = app.run(scene);
   }
+  eng::crash::uninstall();
+  eng::install_metrics(nullptr);
+  eng::install_analytics(nullptr);
   eng::install_prefs(nullptr);
   eng::log::close_file();
   return code;

@@ -31,7 +31,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
+#include <utility>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -106,26 +108,15 @@ void write(Json& j, const T& v) {
   } else if constexpr (std::is_same_v<T, std::string>) {
     j = v;
   } else if constexpr (std::is_same_v<T, Vec2>) {
-    j = Json::object();
-    write(j["x"], v.x);
-    write(j["y"], v.y);
+    j = Json::object({{"x", float_for_json(v.x)}, {"y", float_for_json(v.y)}});
   } else if constexpr (std::is_same_v<T, Vec3>) {
-    j = Json::object();
-    write(j["x"], v.x);
-    write(j["y"], v.y);
-    write(j["z"], v.z);
+    j = Json::object({{"x", float_for_json(v.x)}, {"y", float_for_json(v.y)}, {"z", float_for_json(v.z)}});
   } else if constexpr (std::is_same_v<T, Quat>) {
-    j = Json::object();
-    write(j["x"], v.x);
-    write(j["y"], v.y);
-    write(j["z"], v.z);
-    write(j["w"], v.w);
+    j = Json::object({{"x", float_for_json(v.x)}, {"y", float_for_json(v.y)}, {"z", float_for_json(v.z)},
+                      {"w", float_for_json(v.w)}});
   } else if constexpr (std::is_same_v<T, Color>) {
-    j = Json::object();
-    write(j["r"], v.r);
-    write(j["g"], v.g);
-    write(j["b"], v.b);
-    write(j["a"], v.a);
+    j = Json::object({{"r", float_for_json(v.r)}, {"g", float_for_json(v.g)}, {"b", float_for_json(v.b)},
+                      {"a", float_for_json(v.a)}});
   } else if constexpr (std::is_same_v<T, AssetRef>) {
     j = Json::object();
     j["instanceID"] = v.instance_id;
@@ -189,6 +180,14 @@ bool read_integer(const Json& j, I& v) {
   return false;
 }
 
+// The float members of a vector, rotation or colour object; absent ones stay.
+inline bool read_float_members(const Json& j, std::initializer_list<std::pair<const char*, float*>> members) {
+  if (!j.is_object()) return false;
+  for (auto& [name, field] : members)
+    if (auto it = j.find(name); it != j.end()) read(*it, *field);
+  return true;
+}
+
 template <class T>
 bool read(const Json& j, T& v) {
   if constexpr (std::is_same_v<T, bool>) {
@@ -219,30 +218,13 @@ bool read(const Json& j, T& v) {
     v = j.get<std::string>();
     return true;
   } else if constexpr (std::is_same_v<T, Vec2>) {
-    if (!j.is_object()) return false;
-    if (auto it = j.find("x"); it != j.end()) read(*it, v.x);
-    if (auto it = j.find("y"); it != j.end()) read(*it, v.y);
-    return true;
+    return read_float_members(j, {{"x", &v.x}, {"y", &v.y}});
   } else if constexpr (std::is_same_v<T, Vec3>) {
-    if (!j.is_object()) return false;
-    if (auto it = j.find("x"); it != j.end()) read(*it, v.x);
-    if (auto it = j.find("y"); it != j.end()) read(*it, v.y);
-    if (auto it = j.find("z"); it != j.end()) read(*it, v.z);
-    return true;
+    return read_float_members(j, {{"x", &v.x}, {"y", &v.y}, {"z", &v.z}});
   } else if constexpr (std::is_same_v<T, Quat>) {
-    if (!j.is_object()) return false;
-    if (auto it = j.find("x"); it != j.end()) read(*it, v.x);
-    if (auto it = j.find("y"); it != j.end()) read(*it, v.y);
-    if (auto it = j.find("z"); it != j.end()) read(*it, v.z);
-    if (auto it = j.find("w"); it != j.end()) read(*it, v.w);
-    return true;
+    return read_float_members(j, {{"x", &v.x}, {"y", &v.y}, {"z", &v.z}, {"w", &v.w}});
   } else if constexpr (std::is_same_v<T, Color>) {
-    if (!j.is_object()) return false;
-    if (auto it = j.find("r"); it != j.end()) read(*it, v.r);
-    if (auto it = j.find("g"); it != j.end()) read(*it, v.g);
-    if (auto it = j.find("b"); it != j.end()) read(*it, v.b);
-    if (auto it = j.find("a"); it != j.end()) read(*it, v.a);
-    return true;
+    return read_float_members(j, {{"r", &v.r}, {"g", &v.g}, {"b", &v.b}, {"a", &v.a}});
   } else if constexpr (std::is_same_v<T, AssetRef>) {
     // Saved identities mean nothing in this run; only a content path is taken.
     if (!j.is_string()) return false;

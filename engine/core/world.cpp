@@ -254,7 +254,7 @@ void World::process_destroys() {
     std::vector<DelayedDestroy> keep;
     for (auto& d : delayed_destroys_) {
       if (!*d.alive) continue;
-      if (d.at <= time_.time) {
+      if (d.at <= time_.time + 1e-6) {
         d.target->destroy_pending_ = true;
         destroy_queue_.push_back(d.target);
       } else {
@@ -325,8 +325,8 @@ void World::resume_routines(bool fixed_step) {
     switch (r->wait) {
       case WaitKind::fixed_step: ready = fixed_step; break;
       case WaitKind::frame: ready = !fixed_step; break;
-      case WaitKind::game_seconds: ready = !fixed_step && time_.time >= r->wake_at; break;
-      case WaitKind::real_seconds: ready = !fixed_step && time_.unscaled_time >= r->wake_at; break;
+      case WaitKind::game_seconds: ready = !fixed_step && time_.time + 1e-6 >= r->wake_at; break;
+      case WaitKind::real_seconds: ready = !fixed_step && time_.unscaled_time + 1e-6 >= r->wake_at; break;
       case WaitKind::until: ready = !fixed_step && (!r->predicate || r->predicate()); break;
       case WaitKind::routine: {
         auto o = r->other.lock();

@@ -1,0 +1,42 @@
+#include "engine/services/service_settings.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/log.h"
+#include "engine/core/paths.h"
+
+namespace eng::services {
+
+Json load_settings(const std::string& file) {
+  const auto path = paths::content_dir() / "services" / file;
+  std::ifstream in(path);
+  if (!in) return Json::object();
+  std::stringstream ss;
+  ss << in.rdbuf();
+  Json j = Json::parse(ss.str(), nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
+  if (!j.is_object()) {
+    log_warning("services: {} is not a JSON object, using defaults", path.string());
+    return Json::object();
+  }
+  return j;
+}
+
+std::string setting_string(const Json& j, const char* key, const std::string& fallback) {
+  auto it = j.find(key);
+  return (it != j.end() && it->is_string()) ? it->get<std::string>() : fallback;
+}
+
+double setting_number(const Json& j, const char* key, double fallback) {
+  auto it = j.find(key);
+  if (it == j.end() || !it->is_number()) return fallback;
+  double v = it->get<double>();
+  return std::isfinite(v) ? v : fallback;
+}
+
+bool setting_bool(const Json& j, const char* key, bool fallback) {
+  auto it = j.find(key);
+  return (it != j.end() && it->is_boolean()) ? it->get<bool>() : fallback;
+}
+
+}  // namespace eng::services

@@ -1,0 +1,7 @@
+#include "game/gameplay/TowTrain.h"
+
+namespace rh {
+
+bool TowTrain::isTowing = false;
+
+}  // namespace rh

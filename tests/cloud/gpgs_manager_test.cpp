@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/log.h"
+#include "engine/core/main_thread.h"
+#include "engine/platform/device_info.h"
+#include "engine/services/games_service.h"
+#include "game/GPGS/GPGSManager.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using rh::GPGSManager;
+using Status = eng::SavedGameRequestStatus;
+
+void pump(int frames = 6) {
+  for (int i = 0; i < frames; ++i) eng::main_thread().drain();
+}
+
+std::vector<uint8_t> bytes(const std::string& s) { return {s.begin(), s.end()}; }
+
+class Cloud : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = fs::temp_directory_path() /
+             ("railhaul-cloud-" + std::to_string(::getpid()) + "-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder);
+    service = std::make_unique<eng::FolderGamesService>(folder);
+    eng::install_games_service(service.get());
+    GPGSManager::ResetForTests();
+    GPGSManager::clock = [this] { return now; };
+    eng::device::Overrides o;
+    o.model = "Pixel  Fold";
+    eng::device::set_overrides(o);
+  }
+  void TearDown() override {
+    pump();
+    eng::install_games_service(nullptr);
+    eng::device::set_overrides({});
+    GPGSManager::ResetForTests();
+    fs::remove_all(folder);
+  }
+  void sign_in() {
+    GPGSManager::Initialize(false);
+    GPGSManager::Auth(nullptr, "");
+    pump();
+    ASSERT_TRUE(GPGSManager::IsAuthenticated());
+  }
+  // Stores a saved game with `played` seconds straight into the folder.
+  void seed_saved_game(const std::string& name, double played, const std::string& text) {
+    eng::FolderGamesService other(folder);
+    other.activate();
+    other.authenticate(nullptr);
+    pump();
+    other.open(name, [&](Status, std::optional<eng::SavedGameMetadata> m) {
+      other.commit(*m, "seed", played, bytes(text), nullptr);
+    });
+    pump();
+  }
+  double played_of(const std::string& name) {
+    double out = -1;
+    service->open(name, [&](Status s, std::optional<eng::SavedGameMetadata> m) {
+      if (s == Status::Success && m) out = m->total_time_played_seconds;
+    });
+    pump();
+    return out;
+  }
+
+  fs::path folder;
+  std::unique_ptr<eng::FolderGamesService> service;
+  double now = 1000.0;
+};
+
+TEST_F(Cloud, NamesComeFromTheDeviceModel) {
+  GPGSManager::Initialize(false);
+  EXPECT_EQ(GPGSManager::DEFAULT_SAVE_NAME, "Save_on_Pixel__Fold");
+  EXPECT_EQ(GPGSManager::Description(), "Saved game at Pixel  Fold");
+  EXPECT_EQ(GPGSManager::savesUI.MaxDisplayCount, 3u);
+  // A model with a slash still names a file inside the folder.
+  EXPECT_EQ(service->file_for("Save_on_../../x").parent_path(), folder);
+}
+
+TEST_F(Cloud, SignInReportsTheAccountAndTheState) {
+  std::vector<bool> states;
+  eng::ScopedConnection c = GPGSManager::onStatusChange.connect([&](bool s) { states.push_back(s); });
+  GPGSManager::Initialize(false);
+  bool success = false, same = false;
+  GPGSManager::Auth([&](bool s, bool a) { success = s, same = a; }, "");
+  pump();
+  EXPECT_TRUE(success);
+  EXPECT_TRUE(same) << "an empty stored account counts as the same one";
+  EXPECT_EQ(GPGSManager::UserId, "local-player");
+  GPGSManager::Auth([&](bool s, bool a) { success = s, same = a; }, "someone-else");
+  pump();
+  EXPECT_FALSE(same);
+  service->behaviour().sign_in = eng::SignInStatus::Canceled;
+  GPGSManager::Auth([&](bool s, bool) { success = s; }, "");
+  pump();
+  EXPECT_FALSE(success);
+  EXPECT_EQ(states, (std::vector<bool>{true, true, false}));
+}
+
+TEST_F(Cloud, PlayedTimeAddsTheSpanSinceTheLastCommitRequest) {
+  seed_saved_game("Save_on_Pixel__Fold", 3600, "old");
+  sign_in();
+  now += 120;
+  GPGSManager::WriteSaveData(bytes("{\"a\":1}"));
+  pump();
+  EXPECT_DOUBLE_EQ(played_of("Save_on_Pixel__Fold"), 3720);
+  now += 30;
+  GPGSManager::WriteSaveData(bytes("{\"a\":2}"));
+  pump();
+  EXPECT_DOUBLE_EQ(played_of("Save_on_Pixel__Fold"), 3750) << "the second commit adds only its own span";
+  // Initialising again keeps what was played and not yet committed.
+  now += 40;
+  GPGSManager::Initialize(false);
+  now += 10;
+  GPGSManager::WriteSaveData(bytes("{\"a\":3}"));
+  pump();
+  EXPECT_DOUBLE_EQ(played_of("Save_on_Pixel__Fold"), 3800);
+}
+
+TEST_F(Cloud, CommitThenReadBackAndResolveConflictsByPlayTime) {
+  sign_in();
+  GPGSManager::WriteSaveData(bytes("{\"mine\":true}"));
+  pump();
+  // A sync program left a longer-played copy beside ours.
+  {
+    eng::FolderGamesService other(folder / "elsewhere");
+    other.activate();
+    other.authenticate(nullptr);
+    pump();
+    other.open("Save_on_Pixel__Fold", [&](Status, std::optional<eng::SavedGameMetadata> m) {
+      other.commit(*m, "other machine", 99999, bytes("{\"theirs\":true}"), nullptr);
+    });
+    pump();
+    fs::rename(other.file_for("Save_on_Pixel__Fold"), folder / "Save_on_Pixel__Fold.sync-conflict-1.save");
+  }
+  std::string read;
+  Status status = Status::InternalError;
+  GPGSManager::ReadSaveData("Save_on_Pixel__Fold", [&](Status s, std::vector<uint8_t> b) {
+    status = s;
+    read.assign(b.begin(), b.end());
+  });
+  pump();
+  EXPECT_EQ(status, Status::Success);
+  EXPECT_EQ(read, "{\"theirs\":true}");
+  EXPECT_FALSE(fs::exists(folder / "Save_on_Pixel__Fold.sync-conflict-1.save"));
+  ASSERT_TRUE(GPGSManager::currentMetadata);
+  EXPECT_EQ(GPGSManager::currentMetadata->filename, "Save_on_Pixel__Fold");
+}
+
+TEST_F(Cloud, EveryRequestIsAnsweredWhenSignedOutOrFailing) {
+  GPGSManager::Initialize(false);
+  std::vector<Status> answers;
+  GPGSManager::ShowSavesUI([&](Status s, std::vector<uint8_t>) { answers.push_back(s); }, nullptr, true);
+  GPGSManager::ReadSaveData("x", [&](Status s, std::vector<uint8_t>) { answers.push_back(s); });
+  GPGSManager::OpenSaveData("x", [&](Status s, std::optional<eng::SavedGameMetadata>) { answers.push_back(s); });
+  GPGSManager::GetSavesList([&](Status s, std::vector<eng::SavedGameMetadata>) { answers.push_back(s); });
+  EXPECT_EQ(answers, std::vector<Status>(4, Status::AuthenticationError)) << "answered at once";
+
+  sign_in();
+  answers.clear();
+  service->behaviour().fail_requests = Status::TimeoutError;
+  GPGSManager::ReadSaveData("x", [&](Status s, std::vector<uint8_t> b) {
+    answers.push_back(s);
+    EXPECT_TRUE(b.empty());
+  });
+  pump();
+  EXPECT_EQ(answers, std::vector<Status>{Status::TimeoutError});
+  eng::LogCapture log;
+  GPGSManager::WriteSaveData(bytes("x"));
+  pump();
+  EXPECT_TRUE(log.contains("GPGS: Cloud data write status: Save_on_Pixel__Fold TimeoutError"));
+  EXPECT_FALSE(fs::exists(service->file_for("Save_on_Pixel__Fold"))) << "a failed open writes nothing";
+
+  log.clear();
+  GPGSManager::WriteSaveData({});
+  pump();
+  EXPECT_TRUE(log.contains("write status: start"));
+  EXPECT_FALSE(log.contains("write status: onAuth")) << "an empty write stops after its first line";
+}
+
+TEST_F(Cloud, PickerAnswers) {
+  sign_in();
+  std::vector<std::string> order;
+  eng::ScopedConnection c = GPGSManager::onStatusChange.connect([&](bool s) { order.push_back(s ? "on" : "off"); });
+  auto on_read = [&](Status, std::vector<uint8_t>) { order.push_back("read"); };
+  auto on_create = [&] { order.push_back("create"); };
+
+  // The start-up picker closed without a choice: create, then signed out.
+  service->behaviour().picker = eng::FolderGamesService::Behaviour::Picker::close;
+  GPGSManager::ShowSavesUI(on_read, on_create, true);
+  EXPECT_TRUE(GPGSManager::SavesUIOpened());
+  std::vector<Status> second;
+  GPGSManager::ShowSavesUI([&](Status s, std::vector<uint8_t>) { second.push_back(s); }, nullptr, true);
+  EXPECT_EQ(second, std::vector<Status>{Status::AuthenticationError}) << "one picker at a time";
+  pump();
+  EXPECT_EQ(order, (std::vector<std::string>{"create", "off"}));
+  EXPECT_EQ(GPGSManager::UserId, "logOut");
+  EXPECT_FALSE(GPGSManager::SavesUIOpened());
+
+  // The settings picker closed: create, then this device's saved game is opened (and made).
+  order.clear();
+  GPGSManager::ShowSavesUI(on_read, on_create, false);
+  pump();
+  EXPECT_EQ(order, std::vector<std::string>{"create"});
+  EXPECT_TRUE(fs::exists(service->file_for("Save_on_Pixel__Fold")));
+
+  // The new-saved-game entry: create only.
+  order.clear();
+  service->behaviour().picker = eng::FolderGamesService::Behaviour::Picker::new_game;
+  GPGSManager::ShowSavesUI(on_read, on_create, false);
+  pump();
+  EXPECT_EQ(order, std::vector<std::string>{"create"});
+
+  // Picking a saved game reads it.
+  order.clear();
+  service->behaviour().picker = eng::FolderGamesService::Behaviour::Picker::pick_first;
+  GPGSManager::ShowSavesUI(on_read, on_create, false);
+  pump();
+  EXPECT_EQ(order, std::vector<std::string>{"read"});
+}
+
+}  // namespace
