@@ -9,50 +9,80 @@ DrawList::DrawList(SDL_Renderer* renderer) : renderer_(renderer) {
   if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) snap_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
+void DrawList::set_cpu_target(SDL_Surface* surface) {
+  flush();
+  cpu_ = surface && surface->format->format == SDL_PIXELFORMAT_ARGB8888;
+  if (cpu_) raster_.set_target(static_cast<uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch);
+  else raster_.set_target(nullptr, 0, 0, 0);
+}
+
+const SoftImage* DrawList::soft(SDL_Texture* texture) const { return soft_image_of(texture); }
+
 void DrawList::use(SDL_Texture* texture) {
-  if (texture != texture_ && !indices_.empty()) flush();
+  if (texture != texture_ && !indices_.empty()) flush_batch();
   texture_ = texture;
 }
 
+namespace {
+bool axis_aligned(const Vec2 p[4]) {
+  return p[0].y == p[1].y && p[2].y == p[3].y && p[0].x == p[3].x && p[1].x == p[2].x;
+}
+}  // namespace
+
 void DrawList::quad(SDL_Texture* texture, const Vec2 corners[4], const Vec2 uv[4], Color color) {
   if (color.a <= 0.0f) return;
-  use(texture);
   SDL_Color c = to_sdl(color);
-  int base = int(vertices_.size());
   Vec2 p[4] = {corners[0], corners[1], corners[2], corners[3]};
-  if (snap_ && p[0].y == p[1].y && p[2].y == p[3].y && p[0].x == p[3].x && p[1].x == p[2].x) {
+  if ((snap_ || cpu_) && axis_aligned(p)) {
     float x0 = std::round(std::min(p[0].x, p[1].x)), y0 = std::round(std::min(p[0].y, p[3].y));
     float x1 = x0 + std::round(std::fabs(p[1].x - p[0].x)), y1 = y0 + std::round(std::fabs(p[3].y - p[0].y));
     bool fx = p[1].x < p[0].x, fy = p[3].y < p[0].y;
+    if (cpu_ && axis_aligned(uv)) {
+      // Whole-pixel copy of the texture's sub-rectangle, mirrored where the corners or the
+      // texture coordinates run backwards.
+      SDL_Rect dst{int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
+      ++draw_calls_;
+      const SoftImage* img = soft(texture);
+      if (!img) {
+        raster_.fill(dst, c);
+        return;
+      }
+      float ul = fx ? uv[1].x : uv[0].x, ur = fx ? uv[0].x : uv[1].x;
+      float vt = fy ? uv[3].y : uv[0].y, vb = fy ? uv[0].y : uv[3].y;
+      float u0 = std::min(ul, ur), u1 = std::max(ul, ur), v0 = std::min(vt, vb), v1 = std::max(vt, vb);
+      SDL_Rect src{int(std::lround(u0 * img->width)), int(std::lround(v0 * img->height)),
+                   int(std::lround((u1 - u0) * img->width)), int(std::lround((v1 - v0) * img->height))};
+      if (src.w > 0 && src.h > 0) raster_.copy(img, src, dst, c, ul > ur, vt > vb);
+      return;
+    }
     p[0] = {fx ? x1 : x0, fy ? y1 : y0};
     p[1] = {fx ? x0 : x1, p[0].y};
     p[2] = {p[1].x, fy ? y0 : y1};
     p[3] = {p[0].x, p[2].y};
-    if (!fx && !fy && uv[0].x <= uv[1].x && uv[0].y <= uv[3].y) {
+    if (!cpu_ && !fx && !fy && uv[0].x <= uv[1].x && uv[0].y <= uv[3].y) {
       // Plain copy: the software renderer's blitter is far quicker than its triangles.
-      flush();
-      SDL_Texture* t = texture ? texture : nullptr;
+      flush_batch();
       SDL_Rect dst{int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
-      if (!t) {
+      if (!texture) {
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
         SDL_RenderFillRect(renderer_, &dst);
       } else {
         int tw = 0, th = 0;
-        SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
         SDL_Rect src{int(std::lround(uv[0].x * tw)), int(std::lround(uv[0].y * th)),
                      int(std::lround((uv[1].x - uv[0].x) * tw)), int(std::lround((uv[3].y - uv[0].y) * th))};
-        SDL_SetTextureColorMod(t, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(t, c.a);
-        if (src.w > 0 && src.h > 0) SDL_RenderCopy(renderer_, t, &src, &dst);
+        SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(texture, c.a);
+        if (src.w > 0 && src.h > 0) SDL_RenderCopy(renderer_, texture, &src, &dst);
       }
       ++draw_calls_;
       return;
     }
   }
-  for (int i = 0; i < 4; ++i)
-    vertices_.push_back(SDL_Vertex{SDL_FPoint{p[i].x, p[i].y}, c, SDL_FPoint{uv[i].x, uv[i].y}});
+  SDL_Vertex v[4];
+  for (int i = 0; i < 4; ++i) v[i] = SDL_Vertex{SDL_FPoint{p[i].x, p[i].y}, c, SDL_FPoint{uv[i].x, uv[i].y}};
   const int idx[6] = {0, 1, 2, 0, 2, 3};
-  for (int i : idx) indices_.push_back(base + i);
+  triangles(texture, v, 4, idx, 6);
 }
 
 void DrawList::rect(SDL_Texture* texture, Rect d, Color color, float u0, float v0, float u1, float v1) {
@@ -64,6 +94,11 @@ void DrawList::rect(SDL_Texture* texture, Rect d, Color color, float u0, float v
 void DrawList::triangles(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices,
                          int index_count) {
   if (count <= 0 || index_count <= 0) return;
+  if (cpu_) {
+    raster_.triangles(soft(texture), vertices, count, indices, index_count);
+    ++draw_calls_;
+    return;
+  }
   use(texture);
   int base = int(vertices_.size());
   vertices_.insert(vertices_.end(), vertices, vertices + count);
@@ -71,17 +106,49 @@ void DrawList::triangles(SDL_Texture* texture, const SDL_Vertex* vertices, int c
 }
 
 void DrawList::set_clip(const SDL_Rect* clip) {
-  flush();
+  if (cpu_) {
+    raster_.set_clip(clip);
+    return;
+  }
+  flush_batch();
   SDL_RenderSetClipRect(renderer_, clip);
 }
 
-void DrawList::flush() {
+void DrawList::clear(Color color) {
+  SDL_Color c = to_sdl(color);
+  c.a = 255;
+  if (cpu_) {
+    raster_.clear(c);
+    return;
+  }
+  flush_batch();
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+  SDL_RenderClear(renderer_);
+}
+
+void DrawList::fill_rect(const SDL_Rect& rect, Color color) {
+  SDL_Color c = to_sdl(color);
+  if (cpu_) {
+    raster_.fill(rect, c);
+    return;
+  }
+  flush_batch();
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+  SDL_RenderFillRect(renderer_, &rect);
+}
+
+void DrawList::flush_batch() {
   if (!indices_.empty()) {
     SDL_RenderGeometry(renderer_, texture_, vertices_.data(), int(vertices_.size()), indices_.data(), int(indices_.size()));
     ++draw_calls_;
   }
   vertices_.clear();
   indices_.clear();
+}
+
+void DrawList::flush() {
+  flush_batch();
+  if (cpu_) raster_.flush();
 }
 
 }  // namespace eng

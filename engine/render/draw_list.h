@@ -1,11 +1,16 @@
 #pragma once
 // Batches textured triangles into as few SDL_RenderGeometry calls as the texture and clip
 // changes allow. Coordinates are frame pixels, y down.
+//
+// Given a CPU target (the headless frame), everything is drawn by the SoftRaster instead of the
+// SDL renderer: axis-aligned quads become copies of the texture's SoftImage, the rest triangles,
+// all drawn at flush().
 #include <SDL2/SDL.h>
 
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/render/soft_raster.h"
 
 namespace eng {
 
@@ -21,13 +26,25 @@ class DrawList {
   void triangles(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices, int index_count);
   // A clip rectangle (frame pixels) for what follows; null removes it.
   void set_clip(const SDL_Rect* clip);
+  // The whole frame to one colour (the clip does not apply).
+  void clear(Color color);
+  // A blended rectangle of one colour.
+  void fill_rect(const SDL_Rect& rect, Color color);
+  // Draws everything pending.
   void flush();
+
+  // Draw with the CPU rasteriser into `surface` (ARGB8888) instead of the renderer; null goes
+  // back to the renderer. Textures then need their SoftImage (attach_soft_image).
+  void set_cpu_target(SDL_Surface* surface);
+  bool cpu() const { return cpu_; }
 
   int draw_calls() const { return draw_calls_; }
   void reset_stats() { draw_calls_ = 0; }
 
  private:
   void use(SDL_Texture* texture);
+  void flush_batch();
+  const SoftImage* soft(SDL_Texture* texture) const;
 
   SDL_Renderer* renderer_;
   // The software renderer copies whole-pixel rectangles fast: axis-aligned quads snap to them.
@@ -36,6 +53,8 @@ class DrawList {
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
   int draw_calls_ = 0;
+  bool cpu_ = false;
+  SoftRaster raster_;
 };
 
 inline SDL_Color to_sdl(Color c) {

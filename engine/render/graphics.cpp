@@ -23,11 +23,17 @@ void set_screen_size(Vec2 size) { g_screen = size; }
 Graphics* Graphics::current() { return g_current; }
 
 Graphics::Graphics(Video& video)
-    : video_(video), draw_(video.renderer()), textures_(video.renderer()), text_(video.renderer()) {
+    : video_(video),
+      draw_(video.renderer()),
+      textures_(video.renderer(), video.surface() != nullptr),
+      text_(video.renderer(), video.surface() != nullptr) {
+  draw_.set_cpu_target(video.surface());
   previous_ = g_current;
   g_current = this;
   set_screen_size({float(video.width()), float(video.height())});
 }
+
+void Graphics::set_cpu_raster(bool on) { draw_.set_cpu_target(on ? video_.surface() : nullptr); }
 
 Graphics::~Graphics() {
   if (g_current == this) g_current = previous_;
@@ -38,9 +44,7 @@ void Graphics::draw_frame(World& world) {
   draw_.reset_stats();
   video_.begin_frame();
   set_screen_size({float(video_.width()), float(video_.height())});
-  SDL_Renderer* r = video_.renderer();
-  SDL_SetRenderDrawColor(r, Uint8(clear_color.r * 255), Uint8(clear_color.g * 255), Uint8(clear_color.b * 255), 255);
-  SDL_RenderClear(r);
+  draw_.clear(clear_color);
 
   // Cameras by depth; each draws the sorted list of world drawables.
   std::vector<Camera*> cams;
@@ -64,8 +68,7 @@ void Graphics::draw_frame(World& world) {
     draw_.set_clip(&clip);
     if (cam->clear) {
       Color b = cam->background;
-      SDL_SetRenderDrawColor(r, Uint8(clamp01(b.r) * 255), Uint8(clamp01(b.g) * 255), Uint8(clamp01(b.b) * 255), 255);
-      SDL_RenderFillRect(r, &clip);
+      draw_.fill_rect(clip, {b.r, b.g, b.b, 1.0f});
     }
     Rect view = cam->world_rect();
     for (Renderable* it : items) {

@@ -46,6 +46,10 @@ class Graphics {
   Color clear_color{0.11f, 0.125f, 0.157f, 1.0f};
 
   void draw_frame(World& world);
+  // Headless frames are drawn by the CPU rasteriser (on by default); off draws them through
+  // SDL's software renderer instead (to compare the two).
+  void set_cpu_raster(bool on);
+  bool cpu_raster() const { return draw_.cpu(); }
   // Overlays drawn after the cameras (the UI).
   Event<Graphics&> on_draw_overlay;
   FrameStats& stats() { return stats_; }

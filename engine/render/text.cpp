@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/core/log.h"
+#include "engine/render/soft_raster.h"
 
 namespace eng {
 
@@ -146,7 +147,7 @@ int Fonts::best_fit(const std::string& text, FontStyle style, int min_size, int 
 
 TextTextures::~TextTextures() {
   for (auto& it : items_)
-    if (it.entry.texture) SDL_DestroyTexture(it.entry.texture);
+    destroy_texture(it.entry.texture);
 }
 
 const TextTextures::Entry* TextTextures::get(const std::string& text, FontStyle style, int pixel_size, int wrap_width,
@@ -183,7 +184,10 @@ const TextTextures::Entry* TextTextures::get(const std::string& text, FontStyle 
       SDL_FreeSurface(line);
     }
     item.entry.texture = SDL_CreateTextureFromSurface(renderer_, canvas);
-    if (item.entry.texture) SDL_SetTextureBlendMode(item.entry.texture, SDL_BLENDMODE_BLEND);
+    if (item.entry.texture) {
+      SDL_SetTextureBlendMode(item.entry.texture, SDL_BLENDMODE_BLEND);
+      if (cpu_images_) attach_soft_image(item.entry.texture, SoftImage::from_surface(canvas));
+    }
     item.entry.width = l.width;
     item.entry.height = l.height;
     SDL_FreeSurface(canvas);
@@ -198,7 +202,7 @@ void TextTextures::end_frame() {
   // Oldest at the back: drop what has not been used for two seconds of frames, and keep the
   // cache bounded.
   while (!items_.empty() && (frame_ - items_.back().last_used > 120 || items_.size() > 4096)) {
-    if (items_.back().entry.texture) SDL_DestroyTexture(items_.back().entry.texture);
+    destroy_texture(items_.back().entry.texture);
     map_.erase(items_.back().key);
     items_.pop_back();
   }

@@ -56,7 +56,9 @@ class Fonts {
 
 class TextTextures {
  public:
-  explicit TextTextures(SDL_Renderer* renderer) : renderer_(renderer) {}
+  // With `cpu_images`, every texture also carries its SoftImage (the CPU-drawn frame).
+  explicit TextTextures(SDL_Renderer* renderer, bool cpu_images = false)
+      : renderer_(renderer), cpu_images_(cpu_images) {}
   ~TextTextures();
   TextTextures(const TextTextures&) = delete;
   TextTextures& operator=(const TextTextures&) = delete;
@@ -78,6 +80,7 @@ class TextTextures {
     int64_t last_used = 0;
   };
   SDL_Renderer* renderer_;
+  bool cpu_images_ = false;
   std::list<Item> items_;
   std::unordered_map<std::string, std::list<Item>::iterator> map_;
   int64_t frame_ = 0;

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
+#include "engine/render/soft_raster.h"
 
 namespace eng {
 
@@ -70,85 +72,89 @@ Vec2 sprite_native_size(const std::string& path) {
   return size;
 }
 
-Textures::Textures(SDL_Renderer* renderer) : renderer_(renderer) {
+Textures::Textures(SDL_Renderer* renderer, bool cpu_images) : renderer_(renderer), cpu_images_(cpu_images) {
   SDL_Surface* w = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_FillRect(w, nullptr, 0xffffffffu);
-  white_ = SDL_CreateTextureFromSurface(renderer_, w);
+  white_ = make(w);
   SDL_FreeSurface(w);
   SDL_Surface* p = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 16; ++x)
       static_cast<uint32_t*>(p->pixels)[y * (p->pitch / 4) + x] = ((x / 4 + y / 4) % 2) ? 0xff000000u : 0xffff00ffu;
-  placeholder_ = SDL_CreateTextureFromSurface(renderer_, p);
+  placeholder_ = make(p);
   SDL_FreeSurface(p);
-  for (SDL_Texture* t : {white_, placeholder_})
-    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
 }
 
 Textures::~Textures() {
   clear();
-  if (white_) SDL_DestroyTexture(white_);
-  if (placeholder_) SDL_DestroyTexture(placeholder_);
+  destroy_texture(white_);
+  destroy_texture(placeholder_);
+}
+
+SDL_Texture* Textures::make(SDL_Surface* s) const {
+  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+  if (!t) return nullptr;
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  if (cpu_images_) attach_soft_image(t, SoftImage::from_surface(s));
+  return t;
+}
+
+size_t Textures::cached_count() const {
+  size_t n = 0;
+  for (const auto& [path, f] : files_) n += f.sizes.size() + (f.bitmap ? 1 : 0);
+  return n;
 }
 
 void Textures::clear() {
-  for (auto& [k, t] : cache_) SDL_DestroyTexture(t);
-  for (auto& [k, t] : bitmaps_) SDL_DestroyTexture(t);
-  cache_.clear();
-  bitmaps_.clear();
-  sizes_per_path_.clear();
+  for (auto& [path, f] : files_) {
+    for (Sized& s : f.sizes) destroy_texture(s.texture);
+    destroy_texture(f.bitmap);
+  }
+  files_.clear();
 }
 
 SDL_Texture* Textures::get(const std::string& path, float w, float h) {
   if (path.empty()) return white_;
-  if (failed_.count(path)) return placeholder_;
+  File& f = files_[path];
+  if (f.failed) return placeholder_;
+  if (f.bitmap) return f.bitmap;
   SDL_Surface* s = nullptr;
   if (!is_svg(path)) {
-    auto it = bitmaps_.find(path);
-    if (it != bitmaps_.end()) return it->second;
     s = load_surface(path, 0, 0);
     if (s) {
-      SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+      f.bitmap = make(s);
       SDL_FreeSurface(s);
-      if (t) {
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        bitmaps_.emplace(path, t);
-        return t;
-      }
+      if (f.bitmap) return f.bitmap;
     }
   } else {
     int bw = bucket(std::fabs(w)), bh = bucket(std::fabs(h));
-    auto key = std::make_tuple(path, bw, bh);
-    auto it = cache_.find(key);
-    if (it != cache_.end()) return it->second;
+    for (const Sized& k : f.sizes)
+      if (k.w == bw && k.h == bh) return k.texture;
     // A sprite whose drawn size keeps changing (a tween) would rasterise every frame: past a
     // few sizes of one file, the nearest kept size is stretched instead.
-    int& sizes = sizes_per_path_[path];
-    if (sizes >= kSizesPerPath) {
-      SDL_Texture* best = nullptr;
-      float best_d = 1e30f;
-      for (auto i = cache_.lower_bound(std::make_tuple(path, 0, 0)); i != cache_.end() && std::get<0>(i->first) == path; ++i) {
-        float d = std::fabs(float(std::get<1>(i->first) - bw)) + std::fabs(float(std::get<2>(i->first) - bh));
+    if (int(f.sizes.size()) >= kSizesPerPath) {
+      const Sized* best = &f.sizes.front();
+      int best_d = 1 << 30;
+      for (const Sized& k : f.sizes) {
+        int d = std::abs(k.w - bw) + std::abs(k.h - bh);
         if (d < best_d) {
           best_d = d;
-          best = i->second;
+          best = &k;
         }
       }
-      if (best) return best;
+      return best->texture;
     }
-    ++sizes;
     s = load_surface(path, bw, bh);
     if (s) {
-      SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+      SDL_Texture* t = make(s);
       SDL_FreeSurface(s);
       if (t) {
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        cache_.emplace(std::move(key), t);
+        f.sizes.push_back(Sized{bw, bh, t});
         return t;
       }
     }
   }
-  failed_.insert(path);
+  f.failed = true;
   if (first_failure(path))
     log_error("Sprite missing or unreadable, drawing a placeholder: {} ({})", resolve(path).string(), IMG_GetError());
   return placeholder_;

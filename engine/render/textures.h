@@ -6,11 +6,9 @@
 // once.
 #include <SDL2/SDL.h>
 
-#include <map>
 #include <string>
-#include <tuple>
 #include <unordered_map>
-#include <unordered_set>
+#include <vector>
 
 #include "engine/core/math.h"
 
@@ -21,7 +19,8 @@ Vec2 sprite_native_size(const std::string& path);
 
 class Textures {
  public:
-  explicit Textures(SDL_Renderer* renderer);
+  // With `cpu_images`, every texture also carries its SoftImage (the CPU-drawn frame).
+  explicit Textures(SDL_Renderer* renderer, bool cpu_images = false);
   ~Textures();
   Textures(const Textures&) = delete;
   Textures& operator=(const Textures&) = delete;
@@ -32,17 +31,26 @@ class Textures {
   SDL_Texture* placeholder() const { return placeholder_; }
   bool is_placeholder(SDL_Texture* t) const { return t == placeholder_; }
 
-  size_t cached_count() const { return cache_.size(); }
-  void clear();  // drops every rasterised size
+  size_t cached_count() const;  // rasterised sizes and loaded files kept
+  void clear();                  // drops every rasterised size
 
  private:
+  struct Sized {
+    int w, h;
+    SDL_Texture* texture;
+  };
+  struct File {
+    bool failed = false;
+    SDL_Texture* bitmap = nullptr;  // non-SVG: one texture per file
+    std::vector<Sized> sizes;       // SVG: one per rasterised size
+  };
+  SDL_Texture* make(SDL_Surface* s) const;
+
   SDL_Renderer* renderer_;
+  bool cpu_images_ = false;
   SDL_Texture* white_ = nullptr;
   SDL_Texture* placeholder_ = nullptr;
-  std::map<std::tuple<std::string, int, int>, SDL_Texture*> cache_;
-  std::unordered_map<std::string, SDL_Texture*> bitmaps_;  // non-SVG: one texture per file
-  std::unordered_set<std::string> failed_;
-  std::unordered_map<std::string, int> sizes_per_path_;
+  std::unordered_map<std::string, File> files_;
   static constexpr int kSizesPerPath = 12;
 };
 

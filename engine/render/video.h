@@ -48,6 +48,8 @@ class Video {
   bool headless() const { return window_ == nullptr; }
   SDL_Renderer* renderer() const { return renderer_; }
   SDL_Window* window() const { return window_; }
+  // The headless frame's pixels (ARGB8888); null in a window.
+  SDL_Surface* surface() const { return surface_; }
   int width() const { return frame_w_; }
   int height() const { return frame_h_; }
 

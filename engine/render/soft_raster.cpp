@@ -1,0 +1,587 @@
+#include "engine/render/soft_raster.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <condition_variable>
+#include <cstring>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace eng {
+
+namespace {
+
+// --- pixel arithmetic (premultiplied ARGB8888) ---
+
+inline uint32_t div255(uint32_t x) {  // rounded x / 255 for x <= 65535
+  uint32_t t = x + 128;
+  return (t + (t >> 8)) >> 8;
+}
+
+// A tint as per-channel factors for premultiplied pixels: colour factors carry the alpha.
+struct Mod {
+  uint32_t b, g, r, a;
+  bool identity;
+};
+
+Mod make_mod(uint32_t tint) {
+  uint32_t a = tint >> 24, r = (tint >> 16) & 0xff, g = (tint >> 8) & 0xff, b = tint & 0xff;
+  Mod m{div255(b * a), div255(g * a), div255(r * a), a, false};
+  m.identity = m.a == 255 && m.r == 255 && m.g == 255 && m.b == 255;
+  return m;
+}
+
+inline uint32_t modulate(uint32_t s, const Mod& m) {
+  return (div255((s >> 24) * m.a) << 24) | (div255(((s >> 16) & 0xff) * m.r) << 16) |
+         (div255(((s >> 8) & 0xff) * m.g) << 8) | div255((s & 0xff) * m.b);
+}
+
+inline uint32_t over(uint32_t d, uint32_t s) {
+  uint32_t a = s >> 24;
+  if (a == 255) return s;
+  if (s == 0) return d;
+  uint32_t inv = 255 - a;
+  uint32_t rb = (d & 0x00ff00ffu) * inv + 0x00800080u;
+  uint32_t ag = ((d >> 8) & 0x00ff00ffu) * inv + 0x00800080u;
+  rb = ((rb + ((rb >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+  ag = (ag + ((ag >> 8) & 0x00ff00ffu)) & 0xff00ff00u;
+  return s + (rb | ag);
+}
+
+inline uint32_t premultiply(uint32_t p) {
+  uint32_t a = p >> 24;
+  if (a == 255) return p;
+  if (a == 0) return 0;
+  return (a << 24) | (div255(((p >> 16) & 0xff) * a) << 16) | (div255(((p >> 8) & 0xff) * a) << 8) |
+         div255((p & 0xff) * a);
+}
+
+#if defined(__SSE2__)
+inline __m128i div255_16(__m128i x) {
+  __m128i t = _mm_add_epi16(x, _mm_set1_epi16(128));
+  return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+// Two pixels in 16-bit lanes (B, G, R, A each).
+inline __m128i over16(__m128i s, __m128i d) {
+  __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+  __m128i inv = _mm_sub_epi16(_mm_set1_epi16(255), a);
+  return _mm_add_epi16(s, div255_16(_mm_mullo_epi16(d, inv)));
+}
+#endif
+
+// d[i] = s[i] (tinted) over d[i].
+void blend_row(uint32_t* d, const uint32_t* s, int n, const Mod& m) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i full = _mm_set1_epi32(255);
+  if (m.identity) {
+    for (; i + 4 <= n; i += 4) {
+      __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+      if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(sv, 24), full)) == 0xFFFF) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), sv);
+        continue;
+      }
+      if (_mm_movemask_epi8(_mm_cmpeq_epi32(sv, zero)) == 0xFFFF) continue;
+      __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+      __m128i lo = over16(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero));
+      __m128i hi = over16(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(lo, hi));
+    }
+  } else {
+    const __m128i mv = _mm_setr_epi16(short(m.b), short(m.g), short(m.r), short(m.a), short(m.b), short(m.g),
+                                      short(m.r), short(m.a));
+    for (; i + 4 <= n; i += 4) {
+      __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+      if (_mm_movemask_epi8(_mm_cmpeq_epi32(sv, zero)) == 0xFFFF) continue;
+      __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+      __m128i slo = div255_16(_mm_mullo_epi16(_mm_unpacklo_epi8(sv, zero), mv));
+      __m128i shi = div255_16(_mm_mullo_epi16(_mm_unpackhi_epi8(sv, zero), mv));
+      __m128i lo = over16(slo, _mm_unpacklo_epi8(dv, zero));
+      __m128i hi = over16(shi, _mm_unpackhi_epi8(dv, zero));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(lo, hi));
+    }
+  }
+#endif
+  if (m.identity) {
+    for (; i < n; ++i) d[i] = over(d[i], s[i]);
+  } else {
+    for (; i < n; ++i)
+      if (s[i]) d[i] = over(d[i], modulate(s[i], m));
+  }
+}
+
+// d[i] = p over d[i] for one premultiplied colour.
+void fill_row(uint32_t* d, int n, uint32_t p) {
+  if ((p >> 24) == 255) {
+    std::fill(d, d + n, p);
+    return;
+  }
+  if (p == 0) return;
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i s16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(p)), zero);
+  for (; i + 4 <= n; i += 4) {
+    __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+    __m128i lo = over16(s16, _mm_unpacklo_epi8(dv, zero));
+    __m128i hi = over16(s16, _mm_unpackhi_epi8(dv, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(lo, hi));
+  }
+#endif
+  for (; i < n; ++i) d[i] = over(d[i], p);
+}
+
+SDL_Rect intersect(SDL_Rect a, SDL_Rect b) {
+  int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+  return SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+bool empty(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
+
+int64_t floor_div(int64_t a, int64_t b) {  // b > 0
+  int64_t q = a / b;
+  return (a % b != 0 && (a < 0)) ? q - 1 : q;
+}
+int64_t ceil_div(int64_t a, int64_t b) { return -floor_div(-a, b); }
+
+// --- worker threads ---
+
+class WorkerPool {
+ public:
+  static WorkerPool& get() {
+    static WorkerPool pool;
+    return pool;
+  }
+  ~WorkerPool() { resize(0); }
+
+  int threads() {
+    std::lock_guard<std::mutex> lock(config_);
+    return wanted_;
+  }
+  void set_threads(int n) {
+    std::lock_guard<std::mutex> lock(config_);
+    wanted_ = n > 0 ? n : default_threads();
+  }
+
+  // Runs fn(0..tasks-1), the calling thread included; returns when all are done.
+  void run(int tasks, const std::function<void(int)>& fn) {
+    std::lock_guard<std::mutex> lock(config_);
+    int helpers = std::min(wanted_, tasks) - 1;
+    if (helpers <= 0) {
+      for (int t = 0; t < tasks; ++t) fn(t);
+      return;
+    }
+    if (int(threads_.size()) != wanted_ - 1) resize(wanted_ - 1);
+    {
+      std::lock_guard<std::mutex> l(m_);
+      job_ = &fn;
+      tasks_ = tasks;
+      next_.store(0);
+      finished_ = 0;
+      ++generation_;
+    }
+    start_.notify_all();
+    work(fn, tasks);
+    std::unique_lock<std::mutex> l(m_);
+    done_.wait(l, [&] { return finished_ == int(threads_.size()); });
+    job_ = nullptr;
+  }
+
+ private:
+  WorkerPool() : wanted_(default_threads()) {}
+  static int default_threads() {
+    unsigned hc = std::thread::hardware_concurrency();
+    return int(std::clamp(hc, 1u, 8u));
+  }
+  void work(const std::function<void(int)>& fn, int tasks) {
+    for (int t; (t = next_.fetch_add(1)) < tasks;) fn(t);
+  }
+  void resize(int n) {
+    {
+      std::lock_guard<std::mutex> l(m_);
+      stop_ = true;
+    }
+    start_.notify_all();
+    for (auto& t : threads_) t.join();
+    threads_.clear();
+    stop_ = false;
+    // Workers start from the generation now current: the next run is theirs.
+    for (int i = 0; i < n; ++i) threads_.emplace_back([this, g = generation_] { loop(g); });
+  }
+  void loop(uint64_t seen) {
+    for (;;) {
+      const std::function<void(int)>* job;
+      int tasks;
+      {
+        std::unique_lock<std::mutex> l(m_);
+        start_.wait(l, [&] { return stop_ || generation_ != seen; });
+        if (stop_) return;
+        seen = generation_;
+        job = job_;
+        tasks = tasks_;
+      }
+      work(*job, tasks);
+      {
+        std::lock_guard<std::mutex> l(m_);
+        ++finished_;
+      }
+      done_.notify_one();
+    }
+  }
+
+  std::mutex config_;  // one run at a time
+  int wanted_;
+  std::mutex m_;
+  std::condition_variable start_, done_;
+  std::vector<std::thread> threads_;
+  const std::function<void(int)>* job_ = nullptr;
+  int tasks_ = 0;
+  std::atomic<int> next_{0};
+  int finished_ = 0;
+  uint64_t generation_ = 0;
+  bool stop_ = false;
+};
+
+constexpr int kBandRows = 16;
+
+}  // namespace
+
+// --- SoftImage ---
+
+std::unique_ptr<SoftImage> SoftImage::from_surface(SDL_Surface* surface) {
+  if (!surface || surface->w <= 0 || surface->h <= 0) return nullptr;
+  SDL_Surface* s = surface;
+  if (s->format->format != SDL_PIXELFORMAT_ARGB8888) s = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (!s) return nullptr;
+  auto img = std::make_unique<SoftImage>();
+  img->width = s->w;
+  img->height = s->h;
+  img->pixels.resize(size_t(s->w) * size_t(s->h));
+  img->row_begin.assign(size_t(s->h), 0);
+  img->row_end.assign(size_t(s->h), 0);
+  bool locked = SDL_MUSTLOCK(s) && SDL_LockSurface(s) == 0;
+  const uint32_t first = static_cast<const uint32_t*>(s->pixels)[0];
+  bool uniform = (first >> 24) == 255;
+  for (int y = 0; y < s->h; ++y) {
+    const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+    uint32_t* out = img->pixels.data() + size_t(y) * size_t(s->w);
+    int b = s->w, e = 0;
+    for (int x = 0; x < s->w; ++x) {
+      uint32_t p = premultiply(row[x]);
+      out[x] = p;
+      if (row[x] != first) uniform = false;
+      if (p != 0) {
+        b = std::min(b, x);
+        e = x + 1;
+      }
+    }
+    img->row_begin[size_t(y)] = std::min(b, e);
+    img->row_end[size_t(y)] = e;
+  }
+  if (locked) SDL_UnlockSurface(s);
+  img->uniform = uniform;
+  img->uniform_value = first;
+  if (s != surface) SDL_FreeSurface(s);
+  return img;
+}
+
+void attach_soft_image(SDL_Texture* texture, std::unique_ptr<SoftImage> image) {
+  if (!texture) return;
+  delete static_cast<SoftImage*>(SDL_GetTextureUserData(texture));
+  SDL_SetTextureUserData(texture, image.release());
+}
+
+const SoftImage* soft_image_of(SDL_Texture* texture) {
+  return texture ? static_cast<const SoftImage*>(SDL_GetTextureUserData(texture)) : nullptr;
+}
+
+void destroy_texture(SDL_Texture* texture) {
+  if (!texture) return;
+  delete static_cast<SoftImage*>(SDL_GetTextureUserData(texture));
+  SDL_DestroyTexture(texture);
+}
+
+// --- SoftRaster ---
+
+void SoftRaster::set_threads(int n) { WorkerPool::get().set_threads(n); }
+int SoftRaster::threads() { return WorkerPool::get().threads(); }
+
+void SoftRaster::set_target(uint32_t* pixels, int width, int height, int pitch) {
+  target_ = pixels;
+  width_ = width;
+  height_ = height;
+  stride_ = pitch / 4;
+  clip_ = SDL_Rect{0, 0, width, height};
+}
+
+void SoftRaster::set_clip(const SDL_Rect* clip) {
+  SDL_Rect frame{0, 0, width_, height_};
+  clip_ = clip ? intersect(*clip, frame) : frame;
+}
+
+void SoftRaster::push(Command c) {
+  c.clip = clip_;
+  if (c.kind != Kind::clear) c.bounds = intersect(c.bounds, clip_);
+  if (empty(c.bounds)) return;
+  commands_.push_back(c);
+}
+
+void SoftRaster::clear(SDL_Color c) {
+  Command cmd{Kind::clear};
+  cmd.bounds = SDL_Rect{0, 0, width_, height_};
+  cmd.color = premultiply(argb(c));
+  if (empty(cmd.bounds)) return;
+  cmd.clip = cmd.bounds;
+  commands_.push_back(cmd);
+}
+
+void SoftRaster::fill(SDL_Rect dst, SDL_Color c) {
+  if (c.a == 0) return;
+  Command cmd{Kind::fill};
+  cmd.bounds = dst;
+  cmd.color = premultiply(argb(c));
+  push(cmd);
+}
+
+void SoftRaster::copy(const SoftImage* image, SDL_Rect src, SDL_Rect dst, SDL_Color tint, bool flip_x, bool flip_y) {
+  if (!image || tint.a == 0 || empty(dst)) return;
+  if (image->uniform) {
+    uint32_t u = image->uniform_value;
+    fill(dst, SDL_Color{Uint8(div255(((u >> 16) & 0xff) * tint.r)), Uint8(div255(((u >> 8) & 0xff) * tint.g)),
+                        Uint8(div255((u & 0xff) * tint.b)), tint.a});
+    return;
+  }
+  // A source reaching past the image (rounding) is trimmed to it.
+  src = intersect(src, SDL_Rect{0, 0, image->width, image->height});
+  if (empty(src)) return;
+  Command cmd{Kind::copy};
+  cmd.flip_x = flip_x;
+  cmd.flip_y = flip_y;
+  cmd.bounds = dst;
+  cmd.src = src;
+  cmd.dst = dst;
+  cmd.color = argb(tint);
+  cmd.image = image;
+  push(cmd);
+}
+
+void SoftRaster::triangles(const SoftImage* image, const SDL_Vertex* vertices, int count, const int* indices,
+                           int index_count) {
+  if (count <= 0 || index_count < 3) return;
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  bool uniform = true, wrap = false;
+  for (int i = 0; i < count; ++i) {
+    const SDL_Vertex& v = vertices[i];
+    if (!std::isfinite(v.position.x) || !std::isfinite(v.position.y)) return;
+    x0 = std::min(x0, v.position.x);
+    y0 = std::min(y0, v.position.y);
+    x1 = std::max(x1, v.position.x);
+    y1 = std::max(y1, v.position.y);
+    if (std::memcmp(&v.color, &vertices[0].color, sizeof(SDL_Color)) != 0) uniform = false;
+    if (v.tex_coord.x < -1e-3f || v.tex_coord.x > 1.001f || v.tex_coord.y < -1e-3f || v.tex_coord.y > 1.001f) wrap = true;
+  }
+  // Far outside the frame: nothing to draw (and keeps the fixed-point edges in range).
+  if (x1 < -1 || y1 < -1 || x0 > width_ + 1 || y0 > height_ + 1) return;
+  if (x0 < -32768 || y0 < -32768 || x1 > 32768 || y1 > 32768) return;
+  Command cmd{Kind::triangles};
+  cmd.bounds = SDL_Rect{int(std::floor(x0)), int(std::floor(y0)), int(std::ceil(x1)) - int(std::floor(x0)) + 1,
+                        int(std::ceil(y1)) - int(std::floor(y0)) + 1};
+  cmd.image = image;
+  cmd.flip_x = uniform;  // for triangles: one colour for every vertex
+  cmd.flip_y = wrap;     // for triangles: texture coordinates repeat
+  cmd.color = argb(vertices[0].color);
+  cmd.first_vertex = int(vertices_.size());
+  cmd.first_index = int(indices_.size());
+  vertices_.insert(vertices_.end(), vertices, vertices + count);
+  for (int i = 0; i + 2 < index_count; i += 3) {
+    int a = indices[i], b = indices[i + 1], c = indices[i + 2];
+    if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) continue;
+    indices_.insert(indices_.end(), {a, b, c});
+  }
+  cmd.index_count = int(indices_.size()) - cmd.first_index;
+  if (cmd.index_count == 0) return;
+  push(cmd);
+}
+
+void SoftRaster::flush() {
+  if (target_ && !commands_.empty()) {
+    int bands = (height_ + kBandRows - 1) / kBandRows;
+    WorkerPool::get().run(bands, [this](int b) { draw_band(b * kBandRows, std::min(height_, (b + 1) * kBandRows)); });
+  }
+  commands_.clear();
+  vertices_.clear();
+  indices_.clear();
+}
+
+void SoftRaster::draw_band(int y0, int y1) const {
+  for (const Command& c : commands_) {
+    if (c.bounds.y >= y1 || c.bounds.y + c.bounds.h <= y0) continue;
+    int ya = std::max(y0, c.bounds.y), yb = std::min(y1, c.bounds.y + c.bounds.h);
+    switch (c.kind) {
+      case Kind::clear:
+        for (int y = ya; y < yb; ++y) std::fill_n(target_ + size_t(y) * size_t(stride_), width_, c.color);
+        break;
+      case Kind::fill:
+        for (int y = ya; y < yb; ++y) fill_row(target_ + size_t(y) * size_t(stride_) + c.bounds.x, c.bounds.w, c.color);
+        break;
+      case Kind::copy:
+        draw_copy(c, ya, yb);
+        break;
+      case Kind::triangles:
+        draw_triangles(c, ya, yb);
+        break;
+    }
+  }
+}
+
+void SoftRaster::draw_copy(const Command& c, int ya, int yb) const {
+  const SoftImage& img = *c.image;
+  const SDL_Rect& src = c.src;
+  const SDL_Rect& dst = c.dst;
+  const Mod m = make_mod(c.color);
+  const bool same_w = src.w == dst.w && !c.flip_x, same_h = src.h == dst.h;
+  const int xa = c.bounds.x, xb = c.bounds.x + c.bounds.w;
+  thread_local std::vector<uint32_t> row_buf;
+  for (int y = ya; y < yb; ++y) {
+    int ry = y - dst.y;
+    int sy = same_h ? ry : int((int64_t(2 * ry + 1) * src.h) / (2 * int64_t(dst.h)));
+    if (c.flip_y) sy = src.h - 1 - sy;
+    sy += src.y;
+    const uint32_t* row = img.pixels.data() + size_t(sy) * size_t(img.width);
+    uint32_t* out = target_ + size_t(y) * size_t(stride_);
+    int rb = img.row_begin[size_t(sy)], re = img.row_end[size_t(sy)];
+    if (rb >= re) continue;
+    if (same_w) {
+      int x0 = std::max(xa, rb - src.x + dst.x), x1 = std::min(xb, re - src.x + dst.x);
+      if (x0 < x1) blend_row(out + x0, row + (x0 - dst.x + src.x), x1 - x0, m);
+    } else {
+      row_buf.resize(size_t(xb - xa));
+      for (int x = xa; x < xb; ++x) {
+        int rx = x - dst.x;
+        int sx = src.w == dst.w ? rx : int((int64_t(2 * rx + 1) * src.w) / (2 * int64_t(dst.w)));
+        if (c.flip_x) sx = src.w - 1 - sx;
+        row_buf[size_t(x - xa)] = row[src.x + sx];
+      }
+      blend_row(out + xa, row_buf.data(), xb - xa, m);
+    }
+  }
+}
+
+void SoftRaster::draw_triangles(const Command& c, int ya, int yb) const {
+  const SDL_Vertex* v = vertices_.data() + c.first_vertex;
+  const int* idx = indices_.data() + c.first_index;
+  const SoftImage* img = c.image;
+  const bool uniform = c.flip_x, wrap = c.flip_y;
+  const Mod flat = make_mod(c.color);
+  const uint32_t flat_fill = img ? 0 : premultiply(c.color);
+  const int cx0 = c.clip.x, cx1 = c.clip.x + c.clip.w;
+  ya = std::max(ya, c.clip.y);
+  yb = std::min(yb, c.clip.y + c.clip.h);
+  constexpr int64_t kSub = 16;  // sub-pixel steps of the fixed-point edges
+  for (int t = 0; t + 2 < c.index_count; t += 3) {
+    const SDL_Vertex* p[3] = {&v[idx[t]], &v[idx[t + 1]], &v[idx[t + 2]]};
+    int64_t X[3], Y[3];
+    for (int i = 0; i < 3; ++i) {
+      X[i] = std::llround(double(p[i]->position.x) * kSub);
+      Y[i] = std::llround(double(p[i]->position.y) * kSub);
+    }
+    int64_t area = (X[1] - X[0]) * (Y[2] - Y[0]) - (Y[1] - Y[0]) * (X[2] - X[0]);
+    if (area == 0) continue;
+    if (area < 0) {
+      std::swap(p[1], p[2]);
+      std::swap(X[1], X[2]);
+      std::swap(Y[1], Y[2]);
+      area = -area;
+    }
+    int ty0 = int(floor_div(std::min({Y[0], Y[1], Y[2]}), kSub)), ty1 = int(floor_div(std::max({Y[0], Y[1], Y[2]}), kSub)) + 1;
+    int ry0 = std::max(ya, ty0), ry1 = std::min(yb, ty1);
+    if (ry0 >= ry1) continue;
+    // Edge i runs from vertex i+1 to i+2 (so it faces vertex i): E_i >= 0 inside. A pixel centre
+    // exactly on an edge belongs to one side only, so triangles sharing it never blend it twice.
+    int64_t ex[3], ey[3], bias[3];
+    for (int i = 0; i < 3; ++i) {
+      int a = (i + 1) % 3, b = (i + 2) % 3;
+      ex[i] = X[b] - X[a];
+      ey[i] = Y[b] - Y[a];
+      bias[i] = (ey[i] > 0 || (ey[i] == 0 && ex[i] < 0)) ? 0 : -1;
+    }
+    auto edge = [&](int i, int64_t px, int64_t py) {
+      int a = (i + 1) % 3;
+      return ex[i] * (py - Y[a]) - ey[i] * (px - X[a]);
+    };
+    // Attributes interpolate over the barycentric weights E_i / area.
+    const double inv_area = 1.0 / double(area);
+    float attr[3][6];
+    for (int i = 0; i < 3; ++i) {
+      attr[i][0] = p[i]->tex_coord.x;
+      attr[i][1] = p[i]->tex_coord.y;
+      attr[i][2] = p[i]->color.r;
+      attr[i][3] = p[i]->color.g;
+      attr[i][4] = p[i]->color.b;
+      attr[i][5] = p[i]->color.a;
+    }
+    const int nattr = uniform ? 2 : 6;
+    double dadx[6];
+    for (int k = 0; k < nattr; ++k) {
+      double s = 0;
+      for (int i = 0; i < 3; ++i) s += double(-ey[i] * kSub) * attr[i][k];
+      dadx[k] = s * inv_area;
+    }
+    for (int y = ry0; y < ry1; ++y) {
+      int64_t py = int64_t(y) * kSub + kSub / 2;
+      int64_t lo = cx0, hi = cx1 - 1;
+      for (int i = 0; i < 3 && lo <= hi; ++i) {
+        int64_t e0 = edge(i, kSub / 2, py) + bias[i];  // at pixel x = 0
+        int64_t step = -ey[i] * kSub;
+        if (step > 0) lo = std::max(lo, ceil_div(-e0, step));
+        else if (step < 0) hi = std::min(hi, floor_div(e0, -step));
+        else if (e0 < 0) hi = lo - 1;
+      }
+      if (lo > hi) continue;
+      double a[6];
+      int64_t px = lo * kSub + kSub / 2;
+      for (int k = 0; k < nattr; ++k) {
+        double s = 0;
+        for (int i = 0; i < 3; ++i) s += double(edge(i, px, py)) * attr[i][k];
+        a[k] = s * inv_area;
+      }
+      uint32_t* out = target_ + size_t(y) * size_t(stride_);
+      for (int64_t x = lo; x <= hi; ++x) {
+        Mod m = flat;
+        if (!uniform) {
+          auto ch = [](double f) { return uint32_t(std::clamp(int(std::lround(f)), 0, 255)); };
+          m = make_mod((ch(a[5]) << 24) | (ch(a[2]) << 16) | (ch(a[3]) << 8) | ch(a[4]));
+        }
+        uint32_t s;
+        if (img) {
+          int tx = int(std::floor(a[0] * img->width)), ty = int(std::floor(a[1] * img->height));
+          if (wrap) {
+            tx %= img->width;
+            ty %= img->height;
+            if (tx < 0) tx += img->width;
+            if (ty < 0) ty += img->height;
+          } else {
+            tx = std::clamp(tx, 0, img->width - 1);
+            ty = std::clamp(ty, 0, img->height - 1);
+          }
+          s = img->pixels[size_t(ty) * size_t(img->width) + size_t(tx)];
+          if (!m.identity) s = modulate(s, m);
+        } else {
+          s = uniform ? flat_fill : modulate(0xffffffffu, m);
+        }
+        out[x] = over(out[x], s);
+        for (int k = 0; k < nattr; ++k) a[k] += dadx[k];
+      }
+    }
+  }
+}
+
+}  // namespace eng
