@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/render/camera.h"
+#include "engine/render/soft_raster.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
@@ -67,7 +68,9 @@ struct Scene2k {
   }
 };
 
+// Argument: rasteriser threads (0: as many as the machine offers, up to 8).
 void BM_HeadlessFrame2000Sprites200Ui(benchmark::State& state) {
+  SoftRaster::set_threads(int(state.range(0)));
   Scene2k s;
   s.world.step(1.0 / 60);
   s.systems.draw();  // caches warm
@@ -79,6 +82,26 @@ void BM_HeadlessFrame2000Sprites200Ui(benchmark::State& state) {
   state.counters["ui"] = s.systems.graphics()->stats().ui_graphics_drawn;
   state.counters["draw_calls"] = s.systems.graphics()->stats().draw_calls;
 }
-BENCHMARK(BM_HeadlessFrame2000Sprites200Ui)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadlessFrame2000Sprites200Ui)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The same scene through SDL's own software renderer (the path the window's fallback takes).
+void BM_HeadlessFrameSdlRenderer(benchmark::State& state) {
+  Scene2k s;
+  s.systems.graphics()->set_cpu_raster(false);
+  s.world.step(1.0 / 60);
+  s.systems.draw();
+  for (auto _ : state) {
+    s.world.step(1.0 / 60);
+    s.systems.draw();
+  }
+}
+BENCHMARK(BM_HeadlessFrameSdlRenderer)->Unit(benchmark::kMillisecond);
+
+// The world's step alone: what the frame costs before any drawing.
+void BM_Step2000Sprites200Ui(benchmark::State& state) {
+  Scene2k s;
+  for (auto _ : state) s.world.step(1.0 / 60);
+}
+BENCHMARK(BM_Step2000Sprites200Ui)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -152,6 +152,12 @@ int64_t floor_div(int64_t a, int64_t b) {  // b > 0
 }
 int64_t ceil_div(int64_t a, int64_t b) { return -floor_div(-a, b); }
 
+inline int fast_floor(double v) {
+  v = std::clamp(v, -1e9, 1e9);
+  int i = int(v);
+  return v < double(i) ? i - 1 : i;
+}
+
 // --- worker threads ---
 
 class WorkerPool {
@@ -250,8 +256,6 @@ class WorkerPool {
   bool stop_ = false;
 };
 
-constexpr int kBandRows = 16;
-
 }  // namespace
 
 // --- SoftImage ---
@@ -320,6 +324,8 @@ void SoftRaster::set_target(uint32_t* pixels, int width, int height, int pitch) 
   height_ = height;
   stride_ = pitch / 4;
   clip_ = SDL_Rect{0, 0, width, height};
+  commands_.clear();
+  bins_.assign(size_t((height + kBandRows - 1) / kBandRows), {});
 }
 
 void SoftRaster::set_clip(const SDL_Rect* clip) {
@@ -328,9 +334,20 @@ void SoftRaster::set_clip(const SDL_Rect* clip) {
 }
 
 void SoftRaster::push(Command c) {
-  c.clip = clip_;
-  if (c.kind != Kind::clear) c.bounds = intersect(c.bounds, clip_);
+  if (c.kind != Kind::clear) {
+    c.clip = clip_;
+    c.bounds = intersect(c.bounds, clip_);
+  }
   if (empty(c.bounds)) return;
+  if ((c.kind == Kind::clear || c.kind == Kind::fill) && (c.color >> 24) == 255 && c.bounds.x == 0 && c.bounds.y == 0 &&
+      c.bounds.w == width_ && c.bounds.h == height_) {
+    // An opaque fill of the whole frame hides all that came before it.
+    commands_.clear();
+    for (auto& bin : bins_) bin.clear();
+  }
+  // Each band keeps the list of what touches it, in order.
+  int b0 = c.bounds.y / kBandRows, b1 = (c.bounds.y + c.bounds.h - 1) / kBandRows;
+  for (int b = b0; b <= b1 && b < int(bins_.size()); ++b) bins_[size_t(b)].push_back(int(commands_.size()));
   commands_.push_back(c);
 }
 
@@ -340,7 +357,7 @@ void SoftRaster::clear(SDL_Color c) {
   cmd.color = premultiply(argb(c));
   if (empty(cmd.bounds)) return;
   cmd.clip = cmd.bounds;
-  commands_.push_back(cmd);
+  push(cmd);
 }
 
 void SoftRaster::fill(SDL_Rect dst, SDL_Color c) {
@@ -414,16 +431,18 @@ void SoftRaster::triangles(const SoftImage* image, const SDL_Vertex* vertices, i
 void SoftRaster::flush() {
   if (target_ && !commands_.empty()) {
     int bands = (height_ + kBandRows - 1) / kBandRows;
-    WorkerPool::get().run(bands, [this](int b) { draw_band(b * kBandRows, std::min(height_, (b + 1) * kBandRows)); });
+    WorkerPool::get().run(bands, [this](int b) { draw_band(b); });
   }
+  for (auto& bin : bins_) bin.clear();
   commands_.clear();
   vertices_.clear();
   indices_.clear();
 }
 
-void SoftRaster::draw_band(int y0, int y1) const {
-  for (const Command& c : commands_) {
-    if (c.bounds.y >= y1 || c.bounds.y + c.bounds.h <= y0) continue;
+void SoftRaster::draw_band(int band) const {
+  const int y0 = band * kBandRows, y1 = std::min(height_, y0 + kBandRows);
+  for (int i : bins_[size_t(band)]) {
+    const Command& c = commands_[size_t(i)];
     int ya = std::max(y0, c.bounds.y), yb = std::min(y1, c.bounds.y + c.bounds.h);
     switch (c.kind) {
       case Kind::clear:
@@ -554,15 +573,41 @@ void SoftRaster::draw_triangles(const Command& c, int ya, int yb) const {
         a[k] = s * inv_area;
       }
       uint32_t* out = target_ + size_t(y) * size_t(stride_);
-      for (int64_t x = lo; x <= hi; ++x) {
-        Mod m = flat;
-        if (!uniform) {
-          auto ch = [](double f) { return uint32_t(std::clamp(int(std::lround(f)), 0, 255)); };
-          m = make_mod((ch(a[5]) << 24) | (ch(a[2]) << 16) | (ch(a[3]) << 8) | ch(a[4]));
+      if (img && uniform) {
+        // The common case: a textured triangle of one tint.
+        const int w = img->width, h = img->height;
+        const uint32_t* texels = img->pixels.data();
+        // Texel coordinates in 16.16 fixed point.
+        auto fixed = [](double f) { return int64_t(std::llround(std::clamp(f, -1e9, 1e9) * 65536.0)); };
+        int64_t u = fixed(a[0] * w), vv = fixed(a[1] * h);
+        const int64_t du = fixed(dadx[0] * w), dv = fixed(dadx[1] * h);
+        for (int64_t x = lo; x <= hi; ++x, u += du, vv += dv) {
+          int tx = int(u >> 16), ty = int(vv >> 16);
+          if (wrap) {
+            tx %= w;
+            ty %= h;
+            if (tx < 0) tx += w;
+            if (ty < 0) ty += h;
+          } else {
+            tx = std::clamp(tx, 0, w - 1);
+            ty = std::clamp(ty, 0, h - 1);
+          }
+          uint32_t t = texels[size_t(ty) * size_t(w) + size_t(tx)];
+          if (t == 0) continue;
+          out[x] = over(out[x], flat.identity ? t : modulate(t, flat));
         }
+        continue;
+      }
+      if (!img && uniform) {
+        fill_row(out + lo, int(hi - lo + 1), flat_fill);
+        continue;
+      }
+      for (int64_t x = lo; x <= hi; ++x) {
+        auto ch = [](double f) { return uint32_t(std::clamp(int(std::lround(f)), 0, 255)); };
+        Mod m = make_mod((ch(a[5]) << 24) | (ch(a[2]) << 16) | (ch(a[3]) << 8) | ch(a[4]));
         uint32_t s;
         if (img) {
-          int tx = int(std::floor(a[0] * img->width)), ty = int(std::floor(a[1] * img->height));
+          int tx = fast_floor(a[0] * img->width), ty = fast_floor(a[1] * img->height);
           if (wrap) {
             tx %= img->width;
             ty %= img->height;
@@ -572,10 +617,9 @@ void SoftRaster::draw_triangles(const Command& c, int ya, int yb) const {
             tx = std::clamp(tx, 0, img->width - 1);
             ty = std::clamp(ty, 0, img->height - 1);
           }
-          s = img->pixels[size_t(ty) * size_t(img->width) + size_t(tx)];
-          if (!m.identity) s = modulate(s, m);
+          s = modulate(img->pixels[size_t(ty) * size_t(img->width) + size_t(tx)], m);
         } else {
-          s = uniform ? flat_fill : modulate(0xffffffffu, m);
+          s = modulate(0xffffffffu, m);
         }
         out[x] = over(out[x], s);
         for (int k = 0; k < nattr; ++k) a[k] += dadx[k];

@@ -83,7 +83,8 @@ class SoftRaster {
     const SoftImage* image = nullptr;
     int first_vertex = 0, first_index = 0, index_count = 0;
   };
-  void draw_band(int y0, int y1) const;
+  static constexpr int kBandRows = 16;
+  void draw_band(int band) const;
   void draw_copy(const Command& c, int y0, int y1) const;
   void draw_triangles(const Command& c, int y0, int y1) const;
   void push(Command c);
@@ -92,6 +93,7 @@ class SoftRaster {
   int width_ = 0, height_ = 0, stride_ = 0;  // stride in pixels
   SDL_Rect clip_{};
   std::vector<Command> commands_;
+  std::vector<std::vector<int>> bins_;  // per band of kBandRows rows: indices into commands_
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
 };
