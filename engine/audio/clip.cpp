@@ -1,7 +1,10 @@
 #include "engine/audio/clip.h"
 
 #include <SDL2/SDL.h>
+#include <vorbis/vorbisfile.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -63,6 +66,100 @@ ClipRef load_wav(const std::string& path) {
   c->samples.resize(bytes / 2);
   std::memcpy(c->samples.data(), data.data(), c->samples.size() * 2);
   return c;
+}
+
+ClipRef load_ogg(const std::string& path) {
+  std::filesystem::path full(path);
+  if (!full.is_absolute()) full = paths::content_dir() / full;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(full, ec)) {
+    log_error("Sound {} could not be read: no such file", full.string());
+    return nullptr;
+  }
+  OggVorbis_File vf;
+  int err = ov_fopen(full.string().c_str(), &vf);
+  if (err != 0) {
+    const char* why = err == OV_ENOTVORBIS ? "not an OGG Vorbis file"
+                      : err == OV_EBADHEADER ? "damaged Vorbis headers"
+                      : err == OV_EVERSION   ? "unsupported Vorbis version"
+                      : err == OV_EREAD      ? "read error"
+                                             : "unreadable";
+    log_error("Sound {} could not be read: {} ({})", full.string(), why, err);
+    return nullptr;
+  }
+  vorbis_info* info = ov_info(&vf, -1);
+  if (!info || info->channels <= 0 || info->rate <= 0) {
+    log_error("Sound {} has no usable Vorbis stream", full.string());
+    ov_clear(&vf);
+    return nullptr;
+  }
+  const int in_channels = info->channels;
+  const long rate = info->rate;
+  const int channels = in_channels == 2 ? 2 : 1;
+  // Ten minutes at most: a damaged length field must not exhaust memory.
+  const size_t limit = size_t(rate) * 600u * size_t(channels);
+  auto c = std::make_shared<AudioClip>();
+  c->name = full.stem().string();
+  c->sample_rate = int(rate);
+  c->channels = channels;
+  ogg_int64_t total = ov_pcm_total(&vf, -1);
+  if (total > 0) c->samples.reserve(std::min(limit, size_t(total) * size_t(channels)));
+  std::vector<int16_t> buf(4096 * size_t(in_channels));
+  int section = 0, first_section = -1;
+  bool damaged = false;
+  for (;;) {
+    long got = ov_read(&vf, reinterpret_cast<char*>(buf.data()), int(buf.size() * 2), SDL_BYTEORDER == SDL_BIG_ENDIAN, 2,
+                       1, &section);
+    if (got == 0) break;
+    if (got == OV_HOLE) continue;  // a gap in the data: play on
+    if (got < 0) {
+      damaged = true;
+      break;
+    }
+    if (first_section < 0) first_section = section;
+    if (section != first_section) {
+      vorbis_info* now = ov_info(&vf, section);
+      if (!now || now->channels != in_channels || now->rate != rate) {
+        log_warning("Sound {}: a later part has another format; it is left out", full.string());
+        break;
+      }
+    }
+    size_t frames = size_t(got) / 2 / size_t(in_channels);
+    for (size_t f = 0; f < frames; ++f) {
+      const int16_t* frame = buf.data() + f * size_t(in_channels);
+      if (in_channels <= 2) {
+        for (int ch = 0; ch < in_channels; ++ch) c->samples.push_back(frame[ch]);
+      } else {
+        int sum = 0;
+        for (int ch = 0; ch < in_channels; ++ch) sum += frame[ch];
+        c->samples.push_back(int16_t(sum / in_channels));
+      }
+    }
+    if (c->samples.size() >= limit) {
+      log_warning("Sound {} is longer than ten minutes; the rest is left out", full.string());
+      c->samples.resize(limit);
+      break;
+    }
+  }
+  ov_clear(&vf);
+  if (damaged) {
+    if (c->samples.empty()) {
+      log_error("Sound {} is damaged: nothing could be decoded", full.string());
+      return nullptr;
+    }
+    log_warning("Sound {} is damaged: kept the first {:.2f} s", full.string(), c->length());
+  }
+  if (c->samples.empty()) {
+    log_error("Sound {} holds no samples", full.string());
+    return nullptr;
+  }
+  return c;
+}
+
+ClipRef load_sound(const std::string& path) {
+  std::string ext = std::filesystem::path(path).extension().string();
+  for (char& ch : ext) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+  return ext == ".ogg" ? load_ogg(path) : load_wav(path);
 }
 
 namespace synth {
@@ -143,6 +240,8 @@ ClipRef clip(const std::string& name) {
   std::error_code ec;
   std::filesystem::path file = paths::content_dir() / "audio" / (name + ".wav");
   if (std::filesystem::exists(file, ec)) c = load_wav(file.string());
+  std::filesystem::path ogg = paths::content_dir() / "audio" / (name + ".ogg");
+  if (!c && std::filesystem::exists(ogg, ec)) c = load_ogg(ogg.string());
   if (!c) {
     if (name == "click") c = synth::click();
     else if (name == "click_unavailable") c = synth::unavailable_click();
@@ -150,7 +249,8 @@ ClipRef clip(const std::string& name) {
     else if (name == "music_drive") c = synth::music_loop(1);
   }
   if (!c) {
-    if (unknown.insert(name).second) log_error("No sound named \"{}\" (no file {} and none made in code)", name, file.string());
+    if (unknown.insert(name).second)
+      log_error("No sound named \"{}\" (no file {} or {} and none made in code)", name, file.string(), ogg.string());
     return nullptr;
   }
   cache.emplace(name, c);

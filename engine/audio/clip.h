@@ -1,6 +1,6 @@
 #pragma once
-// Audio clips: 16-bit samples in memory. Loaded from WAV files below the content folder, or
-// made in code (clicks, music loops) where no recording exists.
+// Audio clips: 16-bit samples in memory. Loaded from WAV or OGG (Vorbis) files below the content
+// folder, or made in code (clicks, music loops) where no recording exists.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -22,8 +22,14 @@ using ClipRef = std::shared_ptr<const AudioClip>;
 // A WAV file (any format SDL reads), as 16-bit samples; null (logged) when it cannot be read.
 ClipRef load_wav(const std::string& path);
 
-// Clips by name: "audio/<name>.wav" below the content folder when it exists, else one of the
-// clips made in code ("click", "click_unavailable", "music_menu", "music_drive"); null (logged
+// An OGG Vorbis file as 16-bit samples (more than two channels are mixed down to mono); null
+// (logged) when it cannot be read.
+ClipRef load_ogg(const std::string& path);
+// load_ogg for ".ogg" files, else load_wav.
+ClipRef load_sound(const std::string& path);
+
+// Clips by name: "audio/<name>.wav", else "audio/<name>.ogg", below the content folder when one
+// exists and reads, else one of the clips made in code ("click", "click_unavailable", "music_menu", "music_drive"); null (logged
 // once) for an unknown name. Kept after the first request.
 ClipRef clip(const std::string& name);
 
