@@ -71,9 +71,12 @@ void DrawnSponsoredBreakView::build() {
   art_button->colors.highlighted = {0.97f, 0.97f, 0.97f, 1};
   StandInAdSdk* sdk = &sdk_;
   clicks_.emplace_back(art_button->on_click.connect([sdk] { sdk->click_break(); }));
-  label(w, "SponsoredBreak_Slogan", art, {1000, 90}, {0, 180},
-        term("Services_Break_slogan", "Railhaul Freight: every load on time"), 50, Color::white(),
-        TextAnchor::middle_center, FontStyle::bold);
+  Text* slogan = label(w, "SponsoredBreak_Slogan", art, {1040, 80}, {0, 190},
+                       term("Services_Break_slogan", "Railhaul Freight: every load on time"), 46, Color::white(),
+                       TextAnchor::middle_center, FontStyle::bold);
+  slogan->best_fit = true;
+  slogan->min_size = 24;
+  slogan->max_size = 46;
 
   GameObject* bar = element(w, "SponsoredBreak_Progress", root, {1100, 18}, {0, -270});
   bar->add_component<Image>()->color = {0.25f, 0.27f, 0.31f, 1};
