@@ -28,7 +28,7 @@ void DrawnFirstLayerView::show(const std::vector<CmpConsent>& offered, ConsentPl
   root_ = root;
   shade(stretch(w, "ConsentFirstLayer_Shade", root));
 
-  const float height = 560.0f + 56.0f * float(offered_.size());
+  const float height = 590.0f + 56.0f * float(offered_.size());
   GameObject* box = element(w, "ConsentFirstLayer_Panel", root, {1200, height}, {0, 0});
   panel(box);
   const float top = height * 0.5f;
@@ -42,7 +42,7 @@ void DrawnFirstLayerView::show(const std::vector<CmpConsent>& offered, ConsentPl
              "We use your data for the purposes below. You can accept all of them or decline, and change your "
              "choice later in the settings."),
         32, kMuted);
-  float y = top - 400;
+  float y = top - 425;
   for (size_t i = 0; i < offered_.size(); ++i, y -= 56) {
     label(w, "ConsentFirstLayer_Purpose" + std::to_string(i), box, {900, 52}, {0, y}, "• " + offered_[i].name, 34,
           kInk, TextAnchor::middle_left);
