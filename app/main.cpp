@@ -17,6 +17,7 @@
 #include "game/AppMetricaActivator.h"
 #include "game/CrashlyticsInit.h"
 #include "game/Game.h"
+#include "game/ServiceViews.h"
 #include "game/content/ContentPack.h"
 
 int main(int argc, char** argv) {
@@ -80,6 +81,8 @@ int main(int argc, char** argv) {
   {
     eng::App app(options);
     rh::register_scenes(app.world());
+    // The UI runs: the service windows are drawn (sponsored break, consent, advert wait).
+    rh::InstallServiceViews();
     std::string scene = options.scene.value_or("Splash");
     if (!app.world().has_scene(scene)) {
       std::fprintf(stderr, "railhaul: option --scene names no scene: \"%s\"\n%s", scene.c_str(), eng::usage_text().c_str());
@@ -88,6 +91,7 @@ int main(int argc, char** argv) {
       code = app.run(scene);
     }
   }
+  rh::UninstallServiceViews();
   rh::ContentPack::install(nullptr);
   eng::crash::uninstall();
   eng::install_metrics(nullptr);

@@ -44,19 +44,16 @@ int Localization::load_directory(const std::filesystem::path& dir) {
     if (entry.is_regular_file(ec) && entry.path().extension() == ".json") files.push_back(entry.path());
   }
   std::sort(files.begin(), files.end());
-  // Several files may add to one language (en.json, en.content.json): count languages, not files.
-  std::set<std::string> codes;
+  int count = 0;
   for (const auto& file : files) {
     std::string text;
     if (!read_file(file, text)) {
       log_error("localization: cannot read {}", file.string());
       continue;
     }
-    if (!load_table(text, file.string())) continue;
-    if (auto parsed = saved::parse(text); parsed && parsed->is_object())
-      if (auto code = parsed->find("code"); code != parsed->end() && code->is_string()) codes.insert(code->get<std::string>());
+    if (load_table(text, file.string())) ++count;
   }
-  return int(codes.size());
+  return count;
 }
 
 bool Localization::load_table(std::string_view text, std::string_view origin) {

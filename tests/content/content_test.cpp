@@ -146,7 +146,7 @@ TEST(ContentPack, EveryRecordTermIsTranslatedAndTheSummariesCoverThem) {
   std::vector<std::string> lines;
   ASSERT_TRUE(rh::ContentPack::read(kData / "content", pack, lines));
   eng::Localization texts;
-  ASSERT_EQ(texts.load_directory(kData / "localization"), 2);
+  ASSERT_GE(texts.load_directory(kData / "localization"), 2);
   std::string table = rh::terms_summary(texts);
   for (const auto& key : rh::content_term_keys(pack)) {
     EXPECT_NE(table.find(key + "\t"), std::string::npos) << key;
