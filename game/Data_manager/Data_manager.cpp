@@ -112,8 +112,9 @@ float checked_progress(float value, float cap, const char* what, size_t index) {
     eng::log_warning("Сохранение: прогресс {} {} не число, сброшен в 0", what, index);
     return 0;
   }
-  float hi = std::isfinite(cap) && cap > 0 ? cap : value;
-  float out = std::clamp(value, 0.0f, std::max(hi, 0.0f));
+  // Without a cap in the table only the lower bound holds.
+  float hi = std::isfinite(cap) && cap > 0 ? cap : std::max(value, 0.0f);
+  float out = std::clamp(value, 0.0f, hi);
   if (out != value) eng::log_warning("Сохранение: прогресс {} {} = {} вне 0..{}, взят {}", what, index, value, hi, out);
   return out;
 }
