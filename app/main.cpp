@@ -17,6 +17,7 @@
 #include "game/AppMetricaActivator.h"
 #include "game/CrashlyticsInit.h"
 #include "game/Game.h"
+#include "game/ServiceViews.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -67,6 +68,8 @@ int main(int argc, char** argv) {
   {
     eng::App app(options);
     rh::register_scenes(app.world());
+    // The UI runs: the service windows are drawn (sponsored break, consent, advert wait).
+    rh::InstallServiceViews();
     std::string scene = options.scene.value_or("Splash");
     if (!app.world().has_scene(scene)) {
       std::fprintf(stderr, "railhaul: option --scene names no scene: \"%s\"\n%s", scene.c_str(), eng::usage_text().c_str());
@@ -75,6 +78,7 @@ int main(int argc, char** argv) {
       code = app.run(scene);
     }
   }
+  rh::UninstallServiceViews();
   eng::crash::uninstall();
   eng::install_metrics(nullptr);
   eng::install_analytics(nullptr);
