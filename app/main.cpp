@@ -17,6 +17,8 @@
 #include "game/AppMetricaActivator.h"
 #include "game/CrashlyticsInit.h"
 #include "game/Game.h"
+#include "game/ServiceViews.h"
+#include "game/content/ContentPack.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -62,11 +64,25 @@ int main(int argc, char** argv) {
     return 1;
   }
   eng::localization().restore_language();
+  // The designers' content: a damaged or missing file stops the start, never half a world.
+  static rh::ContentPack content;
+  std::vector<std::string> content_problems;
+  std::filesystem::path content_dir = eng::paths::content_dir() / "content";
+  if (!rh::ContentPack::read(content_dir, content, content_problems)) {
+    for (const auto& p : content_problems) eng::log_error("content: {}", p);
+    std::fprintf(stderr, "railhaul: the content pack in %s cannot be used:\n", content_dir.string().c_str());
+    for (const auto& p : content_problems) std::fprintf(stderr, "  %s\n", p.c_str());
+    eng::log::close_file();
+    return 1;
+  }
+  rh::ContentPack::install(&content);
 
   int code = 0;
   {
     eng::App app(options);
     rh::register_scenes(app.world());
+    // The UI runs: the service windows are drawn (sponsored break, consent, advert wait).
+    rh::InstallServiceViews();
     std::string scene = options.scene.value_or("Splash");
     if (!app.world().has_scene(scene)) {
       std::fprintf(stderr, "railhaul: option --scene names no scene: \"%s\"\n%s", scene.c_str(), eng::usage_text().c_str());
@@ -75,6 +91,8 @@ int main(int argc, char** argv) {
       code = app.run(scene);
     }
   }
+  rh::UninstallServiceViews();
+  rh::ContentPack::install(nullptr);
   eng::crash::uninstall();
   eng::install_metrics(nullptr);
   eng::install_analytics(nullptr);
