@@ -75,8 +75,69 @@ inline __m128i over16(__m128i s, __m128i d) {
 }
 #endif
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#define RH_AVX2 1
+#include <immintrin.h>
+
+__attribute__((target("avx2"))) inline __m256i div255_32(__m256i x) {
+  __m256i t = _mm256_add_epi16(x, _mm256_set1_epi16(128));
+  return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+}
+__attribute__((target("avx2"))) inline __m256i over32(__m256i s, __m256i d) {
+  __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xFF), 0xFF);
+  __m256i inv = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
+  return _mm256_add_epi16(s, div255_32(_mm256_mullo_epi16(d, inv)));
+}
+
+// The eight-pixel body of blend_row on machines with AVX2; returns how many pixels it did.
+__attribute__((target("avx2"))) int blend_row_avx2(uint32_t* d, const uint32_t* s, int n, const Mod& m) {
+  int i = 0;
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i full = _mm256_set1_epi32(255);
+  if (m.identity) {
+    for (; i + 8 <= n; i += 8) {
+      __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+      if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_srli_epi32(sv, 24), full)) == -1) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), sv);
+        continue;
+      }
+      if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(sv, zero)) == -1) continue;
+      __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+      __m256i lo = over32(_mm256_unpacklo_epi8(sv, zero), _mm256_unpacklo_epi8(dv, zero));
+      __m256i hi = over32(_mm256_unpackhi_epi8(sv, zero), _mm256_unpackhi_epi8(dv, zero));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_packus_epi16(lo, hi));
+    }
+  } else {
+    const __m256i mv = _mm256_setr_epi16(short(m.b), short(m.g), short(m.r), short(m.a), short(m.b), short(m.g),
+                                         short(m.r), short(m.a), short(m.b), short(m.g), short(m.r), short(m.a),
+                                         short(m.b), short(m.g), short(m.r), short(m.a));
+    for (; i + 8 <= n; i += 8) {
+      __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+      if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(sv, zero)) == -1) continue;
+      __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+      __m256i slo = div255_32(_mm256_mullo_epi16(_mm256_unpacklo_epi8(sv, zero), mv));
+      __m256i shi = div255_32(_mm256_mullo_epi16(_mm256_unpackhi_epi8(sv, zero), mv));
+      __m256i lo = over32(slo, _mm256_unpacklo_epi8(dv, zero));
+      __m256i hi = over32(shi, _mm256_unpackhi_epi8(dv, zero));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_packus_epi16(lo, hi));
+    }
+  }
+  return i;
+}
+
+const bool g_avx2 = __builtin_cpu_supports("avx2");
+#endif
+
 // d[i] = s[i] (tinted) over d[i].
 void blend_row(uint32_t* d, const uint32_t* s, int n, const Mod& m) {
+#if defined(RH_AVX2)
+  if (g_avx2 && n >= 8) {
+    int done = blend_row_avx2(d, s, n, m);
+    d += done;
+    s += done;
+    n -= done;
+  }
+#endif
   int i = 0;
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128();
