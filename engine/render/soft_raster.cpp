@@ -530,6 +530,18 @@ void SoftRaster::draw_copy(const Command& c, int ya, int yb) const {
   const bool same_w = src.w == dst.w && !c.flip_x, same_h = src.h == dst.h;
   const int xa = c.bounds.x, xb = c.bounds.x + c.bounds.w;
   thread_local std::vector<uint32_t> row_buf;
+  thread_local std::vector<int> columns;
+  if (!same_w) {
+    // The source column of each destination column, once for all rows.
+    row_buf.resize(size_t(xb - xa));
+    columns.resize(size_t(xb - xa));
+    for (int x = xa; x < xb; ++x) {
+      int rx = x - dst.x;
+      int sx = src.w == dst.w ? rx : int((int64_t(2 * rx + 1) * src.w) / (2 * int64_t(dst.w)));
+      if (c.flip_x) sx = src.w - 1 - sx;
+      columns[size_t(x - xa)] = src.x + sx;
+    }
+  }
   for (int y = ya; y < yb; ++y) {
     int ry = y - dst.y;
     int sy = same_h ? ry : int((int64_t(2 * ry + 1) * src.h) / (2 * int64_t(dst.h)));
@@ -543,14 +555,9 @@ void SoftRaster::draw_copy(const Command& c, int ya, int yb) const {
       int x0 = std::max(xa, rb - src.x + dst.x), x1 = std::min(xb, re - src.x + dst.x);
       if (x0 < x1) blend_row(out + x0, row + (x0 - dst.x + src.x), x1 - x0, m);
     } else {
-      row_buf.resize(size_t(xb - xa));
-      for (int x = xa; x < xb; ++x) {
-        int rx = x - dst.x;
-        int sx = src.w == dst.w ? rx : int((int64_t(2 * rx + 1) * src.w) / (2 * int64_t(dst.w)));
-        if (c.flip_x) sx = src.w - 1 - sx;
-        row_buf[size_t(x - xa)] = row[src.x + sx];
-      }
-      blend_row(out + xa, row_buf.data(), xb - xa, m);
+      const int n = xb - xa;
+      for (int i = 0; i < n; ++i) row_buf[size_t(i)] = row[columns[size_t(i)]];
+      blend_row(out + xa, row_buf.data(), n, m);
     }
   }
 }
