@@ -66,6 +66,12 @@ void SpriteRenderer::draw(Graphics& g, const Camera& camera) {
   Vec2 px[4];
   for (int i = 0; i < 4; ++i) px[i] = camera.world_to_screen(w[i]);
   float pw = (px[1] - px[0]).length(), ph = (px[3] - px[0]).length();
+  if (px[0].y == px[1].y && px[0].x == px[3].x) {
+    // Upright: the drawing snaps each edge to whole pixels, so rasterise at that snapped size
+    // and the copy needs no stretching.
+    pw = std::fabs(std::round(px[1].x) - std::round(px[0].x));
+    ph = std::fabs(std::round(px[3].y) - std::round(px[0].y));
+  }
   SDL_Texture* tex = g.textures().get(sprite, pw, ph);
   float u0 = flip_x ? 1.f : 0.f, u1 = 1.f - u0, v0 = flip_y ? 1.f : 0.f, v1 = 1.f - v0;
   const Vec2 uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
