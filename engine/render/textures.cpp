@@ -105,7 +105,105 @@ size_t Textures::cached_count() const {
   return n;
 }
 
+namespace {
+
+uint32_t hash2(uint32_t x, uint32_t y, uint32_t seed) {
+  uint32_t h = x * 0x8da6b343u ^ y * 0xd8163841u ^ seed * 0xcb1ab31fu;
+  h ^= h >> 13;
+  h *= 0x5bd1e995u;
+  return h ^ (h >> 15);
+}
+
+// Smooth blotches (value noise on a coarse grid) with a little fine grain: the order in which a
+// dissolve takes the pixels.
+std::vector<uint8_t> dissolve_noise(int w, int h) {
+  std::vector<uint8_t> out(size_t(w) * size_t(h));
+  const float cell = std::max(4.0f, float(std::max(w, h)) / 14.0f);
+  auto lattice = [](int x, int y) { return float(hash2(uint32_t(x), uint32_t(y), 1) & 0xffff) / 65535.0f; };
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      float fx = float(x) / cell, fy = float(y) / cell;
+      int ix = int(fx), iy = int(fy);
+      float tx = fx - float(ix), ty = fy - float(iy);
+      tx = tx * tx * (3 - 2 * tx);
+      ty = ty * ty * (3 - 2 * ty);
+      float a = lattice(ix, iy), b = lattice(ix + 1, iy), c = lattice(ix, iy + 1), d = lattice(ix + 1, iy + 1);
+      float v = (a + (b - a) * tx) * (1 - ty) + (c + (d - c) * tx) * ty;
+      float grain = float(hash2(uint32_t(x), uint32_t(y), 2) & 0xff) / 255.0f;
+      out[size_t(y) * size_t(w) + size_t(x)] = uint8_t(clamp01(v * 0.85f + grain * 0.15f) * 255.0f);
+    }
+  return out;
+}
+
+}  // namespace
+
+SDL_Texture* Textures::get_effect(const std::string& path, float w, float h, PictureEffect effect) {
+  if (!effect.active() || path.empty()) return get(path, w, h);
+  int bw = bucket(std::fabs(w)), bh = bucket(std::fabs(h));
+  constexpr int kSteps = 64;
+  int shown_step = int(std::lround(clamp01(effect.shown) * kSteps));
+  int grey_step = int(std::lround(clamp01(effect.grey) * kSteps));
+  std::string key = path + '\x1f' + std::to_string(bw) + 'x' + std::to_string(bh);
+  if (effects_.size() >= 8 && !effects_.count(key)) {
+    // A picture whose size keeps changing: keep the effect cache small.
+    for (auto& [k, old] : effects_) {
+      if (old.base) SDL_FreeSurface(old.base);
+      destroy_texture(old.texture);
+    }
+    effects_.clear();
+  }
+  Effected& e = effects_[key];
+  if (!e.base) {
+    SDL_Surface* s = is_svg(path) ? load_surface(path, bw, bh) : load_surface(path, 0, 0);
+    if (!s) {
+      effects_.erase(key);
+      return get(path, w, h);  // the placeholder, logged there
+    }
+    e.base = s;
+    e.noise = dissolve_noise(s->w, s->h);
+  }
+  if (e.texture && e.shown_step == shown_step && e.grey_step == grey_step) return e.texture;
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, e.base->w, e.base->h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!out) return get(path, w, h);
+  // Alpha ramps over a soft edge of `soft` around the threshold: share 0 hides every pixel,
+  // share 1 shows every one.
+  const int soft = 20;
+  const int threshold = shown_step * (255 + soft) / kSteps;  // noise below it shows
+  const int grey = grey_step * 256 / kSteps;
+  for (int y = 0; y < e.base->h; ++y) {
+    const uint32_t* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(e.base->pixels) + y * e.base->pitch);
+    uint32_t* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) + y * out->pitch);
+    const uint8_t* n = e.noise.data() + size_t(y) * size_t(e.base->w);
+    for (int x = 0; x < e.base->w; ++x) {
+      uint32_t p = src[x];
+      int keep = std::clamp((threshold - int(n[x])) * 256 / soft, 0, 256);
+      uint32_t a = ((p >> 24) * uint32_t(keep)) >> 8;
+      int r = int((p >> 16) & 0xff), g = int((p >> 8) & 0xff), b = int(p & 0xff);
+      if (grey > 0) {
+        int lum = (77 * r + 150 * g + 29 * b) >> 8;
+        r += ((lum - r) * grey) >> 8;
+        g += ((lum - g) * grey) >> 8;
+        b += ((lum - b) * grey) >> 8;
+      }
+      dst[x] = (a << 24) | (uint32_t(r) << 16) | (uint32_t(g) << 8) | uint32_t(b);
+    }
+  }
+  SDL_Texture* t = make(out);
+  SDL_FreeSurface(out);
+  if (!t) return e.texture ? e.texture : get(path, w, h);
+  destroy_texture(e.texture);
+  e.texture = t;
+  e.shown_step = shown_step;
+  e.grey_step = grey_step;
+  return t;
+}
+
 void Textures::clear() {
+  for (auto& [key, e] : effects_) {
+    if (e.base) SDL_FreeSurface(e.base);
+    destroy_texture(e.texture);
+  }
+  effects_.clear();
   for (auto& [path, f] : files_) {
     for (Sized& s : f.sizes) destroy_texture(s.texture);
     destroy_texture(f.bitmap);

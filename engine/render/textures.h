@@ -14,6 +14,16 @@
 
 namespace eng {
 
+// A picture effect made on the CPU (in place of a dissolve / greyscale shader): `shown` is the
+// share of the picture the dissolve lets through (0 nothing, 1 all; pixels go in a fixed, blotchy
+// order with a soft edge, so a growing share only ever adds pixels), `grey` mixes the colour
+// towards its luminance (0 full colour, 1 grey).
+struct PictureEffect {
+  float shown = 1.0f;
+  float grey = 0.0f;
+  bool active() const { return shown < 1.0f || grey > 0.0f; }
+};
+
 // Intrinsic pixel size of a sprite file (an SVG's own size); {64, 64} when it cannot be read.
 Vec2 sprite_native_size(const std::string& path);
 
@@ -27,6 +37,9 @@ class Textures {
 
   // The texture of `path` for drawing at about w×h pixels. Never null.
   SDL_Texture* get(const std::string& path, float w, float h);
+  // The picture of `path` at about w×h pixels with `effect` applied. Made again only when the
+  // effect changes by a visible step (1/64) or the size changes; one kept per file and size.
+  SDL_Texture* get_effect(const std::string& path, float w, float h, PictureEffect effect);
   SDL_Texture* white() const { return white_; }
   SDL_Texture* placeholder() const { return placeholder_; }
   bool is_placeholder(SDL_Texture* t) const { return t == placeholder_; }
@@ -44,9 +57,16 @@ class Textures {
     SDL_Texture* bitmap = nullptr;  // non-SVG: one texture per file
     std::vector<Sized> sizes;       // SVG: one per rasterised size
   };
+  struct Effected {
+    SDL_Surface* base = nullptr;  // the plain picture, straight ARGB
+    std::vector<uint8_t> noise;   // the dissolve order of each pixel
+    int shown_step = -1, grey_step = -1;
+    SDL_Texture* texture = nullptr;
+  };
   SDL_Texture* make(SDL_Surface* s) const;
 
   SDL_Renderer* renderer_;
+  std::unordered_map<std::string, Effected> effects_;  // key: path and size
   bool cpu_images_ = false;
   SDL_Texture* white_ = nullptr;
   SDL_Texture* placeholder_ = nullptr;

@@ -5,6 +5,7 @@
 
 #include "engine/core/object.h"
 #include "engine/render/text.h"
+#include "engine/render/textures.h"
 
 namespace eng {
 
@@ -64,6 +65,8 @@ class Image : public Graphic {
   bool preserve_aspect = false;
   SliceBorder border;
   float pixels_per_unit_multiplier = 1.0f;
+  // A dissolve / grey effect on the picture (simple and filled images), made as a CPU texture.
+  PictureEffect effect;
 
   void set_native_size();
   void draw(UiDraw& d) override;
