@@ -32,15 +32,13 @@ void AnimPropertyLoadScreen::update() {
   float alpha = Utils::remap(0, 0.8f, 0, 1, p);
   _logoMaterial._Dissolve = {1, 1, 1, _endDelay - Utils::remap(0, 0.4f, 0, 1, p) * _valueDifferenceImage};
   if (auto* i = _image.get()) {
-    // Grey shows as a dimmed picture; the dissolve as its alpha.
-    float dim = 1 - 0.5f * _imageMaterial._GrayscaleColorMult;
-    i->color = {_imageColor.r * dim, _imageColor.g * dim, _imageColor.b * dim,
-                alpha * shownShare(_imageMaterial._Dissolve.a)};
+    i->color = {_imageColor.r, _imageColor.g, _imageColor.b, _imageColor.a * alpha};
+    i->effect.shown = shownShare(_imageMaterial._Dissolve.a);
+    i->effect.grey = _imageMaterial._GrayscaleColorMult;
   }
   if (auto* l = _logo.get()) {
-    eng::Color c = logoColor_;
-    c.a *= shownShare(_logoMaterial._Dissolve.a);
-    l->color = c;
+    l->color = logoColor_;
+    l->effect.shown = shownShare(_logoMaterial._Dissolve.a);
   }
 }
 

@@ -2,8 +2,9 @@
 // The animated picture of the loading screen: as loading advances the picture dissolves in
 // along a curve, turns from grey to full colour by 60 %, becomes opaque by 80 %, and the logo
 // dissolves out by 40 %. The "materials" are the picture's and the logo's own parameter sets;
-// without shaders they are drawn as colour and alpha: the dissolve threshold gives the shown
-// share (threshold 0 fully shown, -|difference| gone) and the grey factor dims the colour.
+// without shaders they are drawn as CPU-made picture effects (eng::Image::effect): the dissolve
+// threshold gives the shown share (threshold 0 fully shown, -|difference| gone) and the grey
+// factor the greyscale mix.
 #include <functional>
 
 #include "engine/core/object.h"

@@ -515,13 +515,18 @@ TEST(Widgets, LoadScreenPictureAtThirtyPercent) {
   s.frames(1);
   EXPECT_FLOAT_EQ(ls->_valueDifferenceImage, 4.0f);
   EXPECT_NEAR(ls->_imageMaterial._GrayscaleColorMult, 0.5f, 1e-5);
-  EXPECT_NEAR(img->color.a, 0.375f * ls->shownShare(-4 + 0.3f * 4), 1e-5);
+  // The fade is the colour's alpha; the dissolve and the grey are the pictures' effects.
+  EXPECT_NEAR(img->color.a, 0.375f, 1e-5);
+  EXPECT_NEAR(img->effect.shown, ls->shownShare(-4 + 0.3f * 4), 1e-5);
+  EXPECT_NEAR(img->effect.grey, 0.5f, 1e-5);
   EXPECT_NEAR(ls->_logoMaterial._Dissolve.a, 0 - 0.75f * 4, 1e-5);
-  EXPECT_NEAR(logo->color.a, 0.25f, 1e-5);
+  EXPECT_NEAR(logo->effect.shown, 0.25f, 1e-5);
+  EXPECT_NEAR(logo->color.a, 1.0f, 1e-5);
   ls->SetProgress(1.0f);
   s.frames(1);
   EXPECT_NEAR(img->color.a, 1.0f, 1e-5);
-  EXPECT_NEAR(logo->color.a, 0.0f, 1e-5);
+  EXPECT_FALSE(img->effect.active());  // whole and in colour: the plain picture again
+  EXPECT_NEAR(logo->effect.shown, 0.0f, 1e-5);
 }
 
 TEST(Widgets, UpFlyAnimRisesFadesAndReplays) {
