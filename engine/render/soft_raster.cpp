@@ -466,9 +466,11 @@ void SoftRaster::triangles(const SoftImage* image, const SDL_Vertex* vertices, i
     if (std::memcmp(&v.color, &vertices[0].color, sizeof(SDL_Color)) != 0) uniform = false;
     if (v.tex_coord.x < -1e-3f || v.tex_coord.x > 1.001f || v.tex_coord.y < -1e-3f || v.tex_coord.y > 1.001f) wrap = true;
   }
-  // Far outside the frame: nothing to draw (and keeps the fixed-point edges in range).
+  // Outside the frame: nothing to draw. Corners millions of pixels away would overflow the
+  // fixed-point edges: such triangles are left out.
   if (x1 < -1 || y1 < -1 || x0 > width_ + 1 || y0 > height_ + 1) return;
-  if (x0 < -32768 || y0 < -32768 || x1 > 32768 || y1 > 32768) return;
+  constexpr float kFar = 1e7f;
+  if (x0 < -kFar || y0 < -kFar || x1 > kFar || y1 > kFar) return;
   Command cmd{Kind::triangles};
   cmd.bounds = SDL_Rect{int(std::floor(x0)), int(std::floor(y0)), int(std::ceil(x1)) - int(std::floor(x0)) + 1,
                         int(std::ceil(y1)) - int(std::floor(y0)) + 1};

@@ -146,12 +146,21 @@ TEST(SoftRaster, TexturedTrianglesSampleRepeatAndIgnoreBadInput) {
   SDL_Vertex nan[3] = {v[0], v[1], v[2]};
   nan[1].position.x = std::numeric_limits<float>::quiet_NaN();
   t.r.triangles(nullptr, nan, 3, idx, 3);
-  SDL_Vertex far[3] = {{{1e9f, 1e9f}, w, {0, 0}}, {{-1e9f, 1e9f}, w, {0, 0}}, {{0, -1e9f}, w, {0, 0}}};
-  t.r.triangles(nullptr, far, 3, idx, 3);
+  SDL_Vertex beyond[3] = {{{1e9f, 1e9f}, w, {0, 0}}, {{-1e9f, 1e9f}, w, {0, 0}}, {{0, -1e9f}, w, {0, 0}}};
+  t.r.triangles(nullptr, beyond, 3, idx, 3);
   t.r.flush();
   const uint32_t expect[8] = {0xffff0000u, 0xffff0000u, 0xff0000ffu, 0xff0000ffu,
                               0xffff0000u, 0xffff0000u, 0xff0000ffu, 0xff0000ffu};
   for (int x = 0; x < 8; ++x) EXPECT_EQ(t.at(x, 4), expect[x]) << x;
+
+  // A big shape reaching far past the frame (a long ground) still covers it.
+  Target g(8, 8);
+  SDL_Color green{0, 255, 0, 255};
+  SDL_Vertex ground[3] = {{{-60000, -20}, green, {0, 0}}, {{60000, -20}, green, {0, 0}}, {{0, 90000}, green, {0, 0}}};
+  g.r.triangles(nullptr, ground, 3, idx, 3);
+  g.r.flush();
+  EXPECT_EQ(g.at(0, 0), 0xff00ff00u);
+  EXPECT_EQ(g.at(7, 7), 0xff00ff00u);
 }
 
 // A scene with what the game draws: sprites (tinted, see-through and, when `turned`, mirrored and
