@@ -1,6 +1,7 @@
 // A headless frame at 1280×720 with 2,000 sprites (about 29 px each; one in ten rotated, one in
 // ten tinted) and 200 UI elements (100 button images, 100 texts): the world's step plus drawing
 // the frame.
+#include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
 #include "engine/app/systems.h"
@@ -19,12 +20,16 @@ using namespace eng;
 
 struct Scene2k {
   World world;
-  Systems systems{world, [] {
-                    SystemsOptions o;
-                    o.headless_video = true;
-                    return o;
-                  }()};
-  Scene2k() {
+  Systems systems;
+  // Headless unless given a window.
+  explicit Scene2k(std::unique_ptr<Video> window = nullptr)
+      : systems(world,
+                [&] {
+                  SystemsOptions o;
+                  o.headless_video = !window;
+                  return o;
+                }(),
+                std::move(window)) {
     log::set_min_level(LogLevel::warning);
     world.register_scene("bench", [](Scene&) {});
     world.load_scene("bench");
@@ -96,6 +101,32 @@ void BM_HeadlessFrameSdlRenderer(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_HeadlessFrameSdlRenderer)->Unit(benchmark::kMillisecond);
+
+// The same scene in a window (the SDL renderer with textures; vsync off). Needs a display
+// (run under xvfb-run, or skipped).
+void BM_WindowFrame2000Sprites200Ui(benchmark::State& state) {
+  log::set_min_level(LogLevel::warning);
+  VideoOptions vo;
+  vo.vsync = false;
+  auto window = Video::open_window(vo);
+  if (!window) {
+    state.SkipWithError("no display");
+    return;
+  }
+  std::string renderer = "?";
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(window->renderer(), &info) == 0) renderer = info.name;
+  Scene2k s(std::move(window));
+  s.world.step(1.0 / 60);
+  s.systems.draw();
+  for (auto _ : state) {
+    s.world.step(1.0 / 60);
+    s.systems.draw();
+  }
+  state.SetLabel(renderer);
+  state.counters["draw_calls"] = s.systems.graphics()->stats().draw_calls;
+}
+BENCHMARK(BM_WindowFrame2000Sprites200Ui)->Unit(benchmark::kMillisecond);
 
 // The world's step alone: what the frame costs before any drawing.
 void BM_Step2000Sprites200Ui(benchmark::State& state) {

@@ -11,7 +11,11 @@ DrawList::DrawList(SDL_Renderer* renderer) : renderer_(renderer) {
 }
 
 void DrawList::set_cpu_target(SDL_Surface* surface) {
+  if (surface && cpu_ && surface->pixels == cpu_pixels_ && surface->w == cpu_w_ && surface->h == cpu_h_) return;
   flush();
+  cpu_pixels_ = surface ? surface->pixels : nullptr;
+  cpu_w_ = surface ? surface->w : 0;
+  cpu_h_ = surface ? surface->h : 0;
   cpu_ = surface && surface->format->format == SDL_PIXELFORMAT_ARGB8888;
   if (cpu_) raster_.set_target(static_cast<uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch);
   else raster_.set_target(nullptr, 0, 0, 0);

@@ -34,7 +34,8 @@ class DrawList {
   void flush();
 
   // Draw with the CPU rasteriser into `surface` (ARGB8888) instead of the renderer; null goes
-  // back to the renderer. Textures then need their SoftImage (attach_soft_image).
+  // back to the renderer. Textures then need their SoftImage (attach_soft_image). Setting the
+  // same surface again (same pixels and size) changes nothing.
   void set_cpu_target(SDL_Surface* surface);
   bool cpu() const { return cpu_; }
 
@@ -54,6 +55,8 @@ class DrawList {
   std::vector<int> indices_;
   int draw_calls_ = 0;
   bool cpu_ = false;
+  void* cpu_pixels_ = nullptr;
+  int cpu_w_ = 0, cpu_h_ = 0;
   SoftRaster raster_;
 };
 

@@ -33,7 +33,11 @@ Graphics::Graphics(Video& video)
   set_screen_size({float(video.width()), float(video.height())});
 }
 
-void Graphics::set_cpu_raster(bool on) { draw_.set_cpu_target(on ? video_.surface() : nullptr); }
+void Graphics::set_cpu_raster(bool on) {
+  // A window whose frame the CPU draws has no renderer target to fall back on.
+  cpu_wanted_ = on || video_.window() != nullptr;
+  draw_.set_cpu_target(cpu_wanted_ ? video_.surface() : nullptr);
+}
 
 Graphics::~Graphics() {
   if (g_current == this) g_current = previous_;
@@ -43,6 +47,7 @@ void Graphics::draw_frame(World& world) {
   stats_ = FrameStats{};
   draw_.reset_stats();
   video_.begin_frame();
+  if (cpu_wanted_) draw_.set_cpu_target(video_.surface());  // follows a resized frame
   set_screen_size({float(video_.width()), float(video_.height())});
   draw_.clear(clear_color);
 

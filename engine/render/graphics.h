@@ -46,8 +46,9 @@ class Graphics {
   Color clear_color{0.11f, 0.125f, 0.157f, 1.0f};
 
   void draw_frame(World& world);
-  // Headless frames are drawn by the CPU rasteriser (on by default); off draws them through
-  // SDL's software renderer instead (to compare the two).
+  // Frames with CPU pixels (headless, or a window without graphics hardware) are drawn by the
+  // CPU rasteriser (on by default); off draws a headless frame through SDL's software renderer
+  // instead (to compare the two).
   void set_cpu_raster(bool on);
   bool cpu_raster() const { return draw_.cpu(); }
   // Overlays drawn after the cameras (the UI).
@@ -61,6 +62,7 @@ class Graphics {
   TextTextures text_;
   FrameStats stats_;
   Graphics* previous_ = nullptr;
+  bool cpu_wanted_ = true;
 };
 
 }  // namespace eng

@@ -5,10 +5,26 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "engine/core/log.h"
 
 namespace eng {
+
+namespace {
+// The OpenGL implementation's own name (GL_RENDERER) for SDL's OpenGL renderers; empty otherwise.
+std::string gl_renderer_name(const std::string& sdl_renderer) {
+  if (sdl_renderer.rfind("opengl", 0) != 0) return {};
+  if (!SDL_GL_GetCurrentContext()) return {};
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (!get) return {};
+  const unsigned char* s = get(0x1F01);  // GL_RENDERER
+  return s ? std::string(reinterpret_cast<const char*>(s)) : std::string();
+}
+}  // namespace
 
 Color FrameImage::at(int x, int y) const {
   if (x < 0 || y < 0 || x >= width || y >= height) return Color::clear();
@@ -61,7 +77,25 @@ std::unique_ptr<Video> Video::open_window(const VideoOptions& options) {
   }
   v->vsync_ = options.vsync;
   SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(v->renderer_, &info) == 0) log_info("Renderer: {}", info.name);
+  std::string name = "?";
+  bool software = false;
+  if (SDL_GetRendererInfo(v->renderer_, &info) == 0) {
+    name = info.name;
+    software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  }
+  std::string gl = gl_renderer_name(name);
+  if (!gl.empty()) {
+    name += " (" + gl + ")";
+    for (const char* emulated : {"llvmpipe", "softpipe", "swrast", "Software", "SWR"})
+      if (gl.find(emulated) != std::string::npos) software = true;
+  }
+  int cpu = options.cpu_frame;
+  if (cpu < 0) {
+    const char* env = std::getenv("RAILHAUL_CPU_FRAME");
+    cpu = env && *env ? (std::string(env) != "0") : software;
+  }
+  v->cpu_window_ = cpu != 0;
+  log_info("Renderer: {}{}", name, v->cpu_window_ ? "; frames drawn by the CPU" : "");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   v->fit_frame();
   return v;
@@ -69,6 +103,7 @@ std::unique_ptr<Video> Video::open_window(const VideoOptions& options) {
 
 Video::~Video() {
   if (target_) SDL_DestroyTexture(target_);
+  if (stream_) SDL_DestroyTexture(stream_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
   if (window_) SDL_DestroyWindow(window_);
@@ -91,6 +126,26 @@ void Video::fit_frame() {
   out_y_ = (oh - fh) / 2;
   out_w_ = fw;
   out_h_ = fh;
+  if (cpu_window_) {
+    if (surface_ && stream_ && fw == frame_w_ && fh == frame_h_) return;
+    if (stream_) SDL_DestroyTexture(stream_);
+    if (surface_) SDL_FreeSurface(surface_);
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, fw, fh, 32, SDL_PIXELFORMAT_ARGB8888);
+    stream_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, fw, fh);
+    if (!surface_ || !stream_) {
+      // Back to the renderer's own drawing.
+      log_error("CPU frame {}x{} could not be made ({}); drawing with the renderer", fw, fh, SDL_GetError());
+      if (stream_) SDL_DestroyTexture(stream_);
+      if (surface_) SDL_FreeSurface(surface_);
+      stream_ = nullptr;
+      surface_ = nullptr;
+      cpu_window_ = false;
+    } else {
+      frame_w_ = fw;
+      frame_h_ = fh;
+      return;
+    }
+  }
   if (target_ && fw == frame_w_ && fh == frame_h_) return;
   if (target_) SDL_DestroyTexture(target_);
   target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, fw, fh);
@@ -102,7 +157,7 @@ void Video::fit_frame() {
 void Video::begin_frame() {
   if (window_) {
     fit_frame();
-    SDL_SetRenderTarget(renderer_, target_);
+    if (!cpu_window_) SDL_SetRenderTarget(renderer_, target_);
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   frame_drawn_ = true;
@@ -116,9 +171,11 @@ void Video::present() {
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  if (target_) {
+  SDL_Texture* frame = cpu_window_ ? stream_ : target_;
+  if (cpu_window_ && stream_ && surface_) SDL_UpdateTexture(stream_, nullptr, surface_->pixels, surface_->pitch);
+  if (frame) {
     SDL_Rect dst{out_x_, out_y_, out_w_, out_h_};
-    SDL_RenderCopy(renderer_, target_, nullptr, &dst);
+    SDL_RenderCopy(renderer_, frame, nullptr, &dst);
   }
   SDL_RenderPresent(renderer_);
 }
@@ -129,6 +186,12 @@ FrameImage Video::read_frame() const {
   img.width = frame_w_;
   img.height = frame_h_;
   img.pixels.assign(size_t(frame_w_) * size_t(frame_h_), 0);
+  if (cpu_window_ && surface_) {
+    for (int y = 0; y < frame_h_; ++y)
+      std::memcpy(img.pixels.data() + size_t(y) * size_t(frame_w_),
+                  static_cast<const uint8_t*>(surface_->pixels) + size_t(y) * size_t(surface_->pitch), size_t(frame_w_) * 4);
+    return img;
+  }
   SDL_Texture* previous = nullptr;
   if (window_) {
     previous = SDL_GetRenderTarget(renderer_);

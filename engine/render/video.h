@@ -2,7 +2,11 @@
 // Video backends. Both draw with an SDL renderer into a "frame" of a fixed pixel size:
 //
 //   window:   an SDL window; the frame is a render-target texture whose 16:9 size follows the
-//             window, copied letterboxed into the window on present.
+//             window, copied letterboxed into the window on present. Where the renderer has no
+//             real graphics hardware behind it (SDL's software renderer, or OpenGL done in
+//             software such as llvmpipe) the frame is instead a surface drawn by the CPU
+//             rasteriser and uploaded once per frame into a streaming texture: thousands of
+//             small draws are far cheaper that way than through an emulated GPU.
 //   headless: an off-screen SDL_Surface drawn by SDL's software renderer; no display needed.
 //
 // Either way the frame can be read back (tests, screenshots) after it has been drawn.
@@ -25,6 +29,9 @@ struct VideoOptions {
   int height = 720;
   bool fullscreen = false;
   bool vsync = true;
+  // Draw the window's frame with the CPU rasteriser: -1 decides by the renderer (see above;
+  // RAILHAUL_CPU_FRAME=1 or 0 in the environment overrides that), 0 never, 1 always.
+  int cpu_frame = -1;
 };
 
 // A read-back frame: ARGB pixels, row by row from the top.
@@ -48,8 +55,10 @@ class Video {
   bool headless() const { return window_ == nullptr; }
   SDL_Renderer* renderer() const { return renderer_; }
   SDL_Window* window() const { return window_; }
-  // The headless frame's pixels (ARGB8888); null in a window.
+  // The frame's pixels (ARGB8888) when the CPU draws it (headless, or a window in CPU-frame
+  // mode); null when the SDL renderer draws it. Follows the frame's size after begin_frame().
   SDL_Surface* surface() const { return surface_; }
+  bool cpu_frame() const { return surface_ != nullptr; }
   int width() const { return frame_w_; }
   int height() const { return frame_h_; }
 
@@ -81,12 +90,14 @@ class Video {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Surface* surface_ = nullptr;   // headless target
   SDL_Texture* target_ = nullptr;    // window target
+  SDL_Texture* stream_ = nullptr;    // window in CPU-frame mode: the frame's upload
   int frame_w_ = 0, frame_h_ = 0;
   int out_x_ = 0, out_y_ = 0, out_w_ = 0, out_h_ = 0;  // letterbox in output pixels
   bool fullscreen_ = false;
   bool vsync_ = true;
   bool frame_drawn_ = false;
   bool owns_video_subsystem_ = false;
+  bool cpu_window_ = false;
 };
 
 }  // namespace eng
