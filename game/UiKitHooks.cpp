@@ -1,5 +1,9 @@
 #include "game/UiKitHooks.h"
 
+#include "engine/localization/localization.h"
+#include "game/Data_manager/Data_manager.h"
+#include "game/inter_scene/TD_cheker.h"
+
 namespace rh {
 
 std::function<std::optional<UiKitHooks::Balances>()> UiKitHooks::balances;
@@ -24,6 +28,23 @@ void UiKitHooks::reset() {
   localize = [](const std::string&, const std::string& fallback) { return fallback; };
   onGameStateLoaded().disconnect_all();
   onBankChanged().disconnect_all();
+}
+
+void UiKitHooks::connectGameState() {
+  balances = []() -> std::optional<Balances> {
+    Data_manager* d = Data_manager::Instance;
+    if (!d) return std::nullopt;
+    return Balances{d->Player.safeSilver, d->Player.safeGold, d->Player.safeBlueprint};
+  };
+  soundSettings = []() -> std::optional<SoundSettings> {
+    Data_manager* d = Data_manager::Instance;
+    if (!d) return std::nullopt;
+    return SoundSettings{d->Player.MusicOn, d->Player.SoundOn, d->Player.MusicVolume, d->Player.SoundVolume};
+  };
+  gameStateKnown = [] { return TD_cheker::Instance && TD_cheker::Instance->data; };
+  localize = [](const std::string& term, const std::string& fallback) {
+    return eng::localization().text_or(term, fallback);
+  };
 }
 
 namespace {

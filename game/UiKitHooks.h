@@ -36,6 +36,10 @@ struct UiKitHooks {
   // A localised text by term, or `fallback` when the term has none.
   static std::function<std::string(const std::string& term, const std::string& fallback)> localize;
 
+  // Points the hooks at the game state (Data_manager::Instance and the scene keeper) and the
+  // localisation; the scene keeper calls it once it has settled the game state.
+  static void connectGameState();
+
   // Puts every hook back to its default (tests).
   static void reset();
 };

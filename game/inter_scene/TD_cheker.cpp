@@ -1,0 +1,139 @@
+#include "game/inter_scene/TD_cheker.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "game/Data_manager/Data_manager.h"
+#include "game/UiKitHooks.h"
+#include "game/inter_scene/TransferData.h"
+
+namespace rh {
+
+TD_cheker* TD_cheker::Instance = nullptr;
+
+namespace {
+
+// Copies already sent to a delayed destroy; a keeper that wakes before they go passes them by.
+std::vector<eng::Handle<eng::Object>>& doomed() {
+  static std::vector<eng::Handle<eng::Object>> list;
+  return list;
+}
+
+bool is_doomed(const eng::Component* c) {
+  auto& list = doomed();
+  std::erase_if(list, [](const eng::Handle<eng::Object>& h) { return !h; });
+  const eng::Object* go = &c->game_object();
+  return c->destroy_pending() || c->game_object().destroy_pending() ||
+         std::any_of(list.begin(), list.end(), [&](const eng::Handle<eng::Object>& h) {
+           return h.get() == c || h.get() == go;
+         });
+}
+
+template <class T>
+std::vector<T*> live_copies(eng::World& world) {
+  auto all = world.find_objects_of_type<T>();
+  std::erase_if(all, [](T* c) { return is_doomed(c); });
+  return all;
+}
+
+// Destroys a duplicate a moment later: its whole object, unless that object also carries
+// something that must stay (the keeper or a held Instance), in which case only the component.
+void doom(eng::Component* c, const TD_cheker* keeper) {
+  eng::GameObject& go = c->game_object();
+  auto holds = [&](const eng::Component* keep) {
+    if (!keep || keep == c) return false;
+    for (const eng::GameObject* o = &keep->game_object(); o; o = o->parent())
+      if (o == &go) return true;
+    return false;
+  };
+  const bool shared = holds(keeper) || holds(Data_manager::Instance) || holds(TransferData::Instance);
+  if (shared) {
+    c->world().destroy(c, TD_cheker::kDuplicateDelay);
+    doomed().emplace_back(static_cast<eng::Object*>(c));
+  } else {
+    c->world().destroy(&go, TD_cheker::kDuplicateDelay);
+    doomed().emplace_back(static_cast<eng::Object*>(&go));
+  }
+}
+
+}  // namespace
+
+void TD_cheker::awake() {
+  Instance = this;
+  settleTransferData();
+  settleDataManager();
+}
+
+void TD_cheker::on_destroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void TD_cheker::settleTransferData() {
+  auto copies = live_copies<TransferData>(world());
+  TransferData* taken = nullptr;
+  if (copies.size() == 1) {
+    taken = copies.front();
+  } else if (copies.size() > 1) {
+    // The long-lived record wins, then the last copy that has been through a scene change,
+    // then (all default) the last copy. Default copies other than the one taken go.
+    TransferData* last_moved = nullptr;
+    for (TransferData* c : copies)
+      if (!c->isDefault) last_moved = c;
+    if (std::find(copies.begin(), copies.end(), TransferData::Instance) != copies.end()) taken = TransferData::Instance;
+    else taken = last_moved ? last_moved : copies.back();
+    for (TransferData* c : copies)
+      if (c != taken && c != TransferData::Instance && c->isDefault) doom(c, this);
+  }
+  if (!TransferData::Instance) TransferData::Instance = taken;
+  else taken = TransferData::Instance;
+  if (!taken) {
+    eng::log_warning("TD_cheker: в сцене нет TransferData");
+    return;
+  }
+  transferData = taken;
+  if (taken->is_active_and_enabled()) world().dont_destroy_on_load(&taken->game_object());
+  eng::log_info("TransferData DontDestroy");
+  Init.raise(*taken);
+}
+
+void TD_cheker::settleDataManager() {
+  auto copies = live_copies<Data_manager>(world());
+  Data_manager* taken = nullptr;
+  if (copies.size() == 1) {
+    taken = copies.front();
+  } else if (copies.size() > 1) {
+    Data_manager* last_loaded = nullptr;
+    for (Data_manager* c : copies)
+      if (c->isLoad) last_loaded = c;
+    if (std::find(copies.begin(), copies.end(), Data_manager::Instance) != copies.end()) taken = Data_manager::Instance;
+    else taken = last_loaded ? last_loaded : copies.back();
+    for (Data_manager* c : copies)
+      if (c != taken && c != Data_manager::Instance && !c->isLoad) doom(c, this);
+  }
+  if (!Data_manager::Instance) Data_manager::Instance = taken;
+  else taken = Data_manager::Instance;
+  if (!taken) {
+    eng::log_info("На этом база как бы..усе");
+    return;
+  }
+  data = taken;
+  taken->transferData = transferData;
+  UiKitHooks::connectGameState();
+  if (!taken->isLoad) taken->LoadJson("");
+  taken->keepAcrossScenes();
+  isLoadedData.raise(*taken);
+  UiKitHooks::onGameStateLoaded().raise();
+}
+
+eng::Connection TD_cheker::whenLoaded(std::function<void(Data_manager&)> fn) {
+  if (!fn) return {};
+  if (Data_manager* d = data.get()) {
+    fn(*d);
+    return {};
+  }
+  return isLoadedData.connect(std::move(fn));
+}
+
+}  // namespace rh
