@@ -31,7 +31,7 @@ void SplashLoader::init(Data_manager& state) {
 }
 
 void SplashLoader::OnConsentFlowEnd() {
-  const bool consent = Orva::UserConsentContext::StoredGdprConsent() && eng::internet_reachable();
+  const bool consent = UserConsentContext::StoredGdprConsent() && eng::internet_reachable();
   if (AppLovinBase::Instance) AppLovinBase::Instance->SetUserConsent(consent);
   else eng::log_warning("Splash: нет AppLovinBase, согласие {} не передано", consent);
   AcceptGDPR();

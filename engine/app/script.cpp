@@ -387,6 +387,12 @@ bool ScriptRunner::run_step(ScriptStep& step) {
       return false;
 
     case ScriptOp::screenshot: {
+      // One frame later: what was made this frame (a scene just opened) is drawn from its
+      // first update on.
+      if (phase_ == 0) {
+        phase_ = 1;
+        return false;
+      }
       std::filesystem::path file(step.name);
       if (file.is_relative()) file = hooks_.screenshot_dir / file;
       std::error_code ec;

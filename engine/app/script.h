@@ -9,7 +9,7 @@
 //   key NAME | key_down NAME | key_up NAME | key_hold NAME SECONDS
 //   expect_scene NAME [within SECONDS]       the active scene must become NAME
 //   expect_object TARGET [within SECONDS]    an active object must appear
-//   screenshot FILE.png                      relative names go below the data folder's screenshots/
+//   screenshot FILE.png                      the next frame; relative names go below screenshots/ of the data folder
 //   quit [CODE]
 //
 // TARGET is an object name or a path "root/child/…" of names, looked up among the active

@@ -11,14 +11,14 @@ namespace rh::scenes {
 
 void build_Gameplay(eng::Scene& scene) {
   eng::GameObject* column = build_placeholder(scene, "flow_caption_Gameplay", "On the line", {0.42f, 0.33f, 0.24f, 1});
-  make_button(column, "Finish_Mission", term("flow_finish_mission", "Finish the mission"), {0, -175}, [] {
+  make_button(column, "Finish_Mission", term("flow_finish_mission", "Finish the mission"), {0, -180}, [] {
     if (TransferData::Instance) TransferData::Instance->setMissionComplited(true);
     Scene_manager::load_scene(Scene_names::scene_map);
-  }, {620, 100});
-  make_button(column, "Restart_Mission", term("flow_restart_mission", "Restart"), {0, -300}, [] {
+  }, kButtonSize);
+  make_button(column, "Restart_Mission", term("flow_restart_mission", "Restart"), {0, -306}, [] {
     if (TransferData::Instance) TransferData::Instance->setMissionRestart(true);
     Scene_manager::load_scene(Scene_names::scene_gameplay, true);
-  }, {620, 100});
+  }, kButtonSize);
 }
 
 }  // namespace rh::scenes

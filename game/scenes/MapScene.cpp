@@ -34,7 +34,7 @@ void start_placeholder_mission() {
 
 void build_Map(eng::Scene& scene) {
   eng::GameObject* column = build_placeholder(scene, "flow_caption_Map", "Region map", {0.25f, 0.4f, 0.55f, 1});
-  make_button(column, "Start_Mission", term("flow_start_mission", "Start a mission"), {0, -175}, start_placeholder_mission, {620, 100});
+  make_button(column, "Start_Mission", term("flow_start_mission", "Start a mission"), {0, -180}, start_placeholder_mission, kButtonSize);
 }
 
 }  // namespace rh::scenes

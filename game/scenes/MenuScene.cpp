@@ -9,7 +9,7 @@ namespace rh::scenes {
 
 void build_Menu(eng::Scene& scene) {
   eng::GameObject* column = build_placeholder(scene, "flow_caption_Menu", "Garage", {0.24f, 0.36f, 0.3f, 1});
-  make_button(column, "Reload_Scene", term("flow_reload", "Reload"), {0, -175}, [] { Scene_manager::ReloadScene(); }, {620, 100});
+  make_button(column, "Reload_Scene", term("flow_reload", "Reload"), {0, -180}, [] { Scene_manager::ReloadScene(); }, kButtonSize);
   auto* push = scene.create_object("PushNotification")->add_component<PushNotification>();
   push->LoadSettings();
 }

@@ -146,19 +146,20 @@ eng::GameObject* build_placeholder(eng::Scene& scene, const std::string& caption
   auto* bg = make_stretched(canvas, "Background")->add_component<eng::Image>();
   bg->color = background;
   bg->raycast_target = false;
-  make_panel(canvas, "Panel", {1000, 980}, {0, -40}, {1, 1, 1, 0.93f});
+  // Sizes and places in multiples of 3 canvas units: whole pixels at 1280×720.
+  make_panel(canvas, "Panel", {1002, 930}, {0, -30}, {1, 1, 1, 0.93f});
   const eng::Color ink{0.13f, 0.15f, 0.2f, 1};
-  make_text(canvas, "Title", scene.name(), {960, 150}, {0, 360}, 110, ink, eng::FontStyle::bold);
-  make_text(canvas, "Caption", term(caption_key, caption), {960, 70}, {0, 265}, 44, {0.35f, 0.38f, 0.45f, 1});
-  eng::GameObject* column = make_element(canvas, "Buttons", {700, 560}, {0, -110});
+  make_text(canvas, "Title", scene.name(), {960, 150}, {0, 351}, 110, ink, eng::FontStyle::bold);
+  make_text(canvas, "Caption", term(caption_key, caption), {960, 72}, {0, 261}, 44, {0.35f, 0.38f, 0.45f, 1});
+  eng::GameObject* column = make_element(canvas, "Buttons", {702, 630}, {0, -111});
   const std::string targets[] = {Scene_names::Stantion_menu, Scene_names::scene_map, Scene_names::Cargo_manipulator,
                                  Scene_names::scene_gameplay};
-  float y = 200;
+  float y = 198;
   for (const std::string& target : targets) {
     if (target == scene.name()) continue;
     make_button(column, "Go_" + target, term("flow_go_" + target, target), {0, y},
-                [target] { Scene_manager::load_scene(target); }, {620, 100});
-    y -= 125;
+                [target] { Scene_manager::load_scene(target); }, kButtonSize);
+    y -= 126;
   }
   add_keeper(scene);
   return column;

@@ -25,6 +25,9 @@ struct Flow_settings {
   static const Flow_settings& get();
 };
 
+// The placeholder scenes' buttons; their column steps by 126 units from y 198 down.
+inline constexpr eng::Vec2 kButtonSize{621, 102};
+
 // A localised text with its fallback.
 std::string term(const std::string& key, const std::string& fallback);
 
@@ -38,7 +41,7 @@ eng::Image* make_panel(eng::GameObject* parent, const std::string& name, eng::Ve
 eng::Text* make_text(eng::GameObject* parent, const std::string& name, const std::string& text, eng::Vec2 size,
                      eng::Vec2 pos, int font_size, eng::Color color, eng::FontStyle style = eng::FontStyle::regular);
 eng::Button* make_button(eng::GameObject* parent, const std::string& name, const std::string& label, eng::Vec2 pos,
-                         std::function<void()> on_click, eng::Vec2 size = {620, 110});
+                         std::function<void()> on_click, eng::Vec2 size = kButtonSize);
 
 // The scene keeper; a hand-off record and a game state of the scene's own are added when no
 // long-lived ones exist yet (or always, with own_copies).

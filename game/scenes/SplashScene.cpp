@@ -53,12 +53,12 @@ void build_Splash(eng::Scene& scene) {
               [splash_handle] {
                 if (auto* s = splash_handle.get()) s->GoUrlPrivacy();
               },
-              {560, 90});
+              {561, 90});
   make_button(canvas, "Rules_Link", term("flow_rules", "Terms of use"), {340, -420},
               [splash_handle] {
                 if (auto* s = splash_handle.get()) s->GoUrlRules();
               },
-              {560, 90});
+              {561, 90});
 
   auto* ads = scene.create_object("AppLovinBase")->add_component<AppLovinBase>();
   ads->LoadSettings();
