@@ -18,6 +18,7 @@
 #include "game/CrashlyticsInit.h"
 #include "game/Data_manager/Data_manager.h"
 #include "game/Game.h"
+#include "game/ServiceViews.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -68,6 +69,8 @@ int main(int argc, char** argv) {
   {
     eng::App app(options);
     rh::register_scenes(app.world());
+    // The UI runs: the service windows are drawn (sponsored break, consent, advert wait).
+    rh::InstallServiceViews();
     std::string scene = options.scene.value_or("Splash");
     if (!app.world().has_scene(scene)) {
       std::fprintf(stderr, "railhaul: option --scene names no scene: \"%s\"\n%s", scene.c_str(), eng::usage_text().c_str());
@@ -80,6 +83,7 @@ int main(int argc, char** argv) {
       if (rh::Data_manager* data = rh::Data_manager::Instance; data && data->isLoad) data->SaveJson(false);
     }
   }
+  rh::UninstallServiceViews();
   eng::crash::uninstall();
   eng::install_metrics(nullptr);
   eng::install_analytics(nullptr);

@@ -1,6 +1,7 @@
 #include "engine/core/prefs.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -101,15 +102,24 @@ void append_json_string(std::string& out, std::string_view text) {
 Prefs& prefs() { return g_installed ? *g_installed : fallback_store(); }
 void install_prefs(Prefs* store) { g_installed = store; }
 
-bool write_file_atomically(const std::filesystem::path& path, std::string_view contents) {
-  std::filesystem::path tmp = path;
-  tmp += ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+bool write_file_atomically(const std::filesystem::path& path, std::string_view contents, unsigned mode,
+                           const std::filesystem::path& temporary) {
+  std::filesystem::path tmp = temporary;
+  if (tmp.empty()) {
+    tmp = path;
+    tmp += ".tmp";
+  }
+  // A leftover from an interrupted write goes; O_EXCL|O_NOFOLLOW then refuse anything planted there.
+  ::unlink(tmp.c_str());
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode_t(mode));
   if (fd < 0) return false;
-  bool ok = write_all(fd, contents) && ::fsync(fd) == 0;
+  bool ok = ::fchmod(fd, mode_t(mode)) == 0 && write_all(fd, contents) && ::fsync(fd) == 0;
+  int saved_errno = errno;
   ok = (::close(fd) == 0) && ok;
   if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
+    if (ok) saved_errno = errno;
     ::unlink(tmp.c_str());
+    errno = saved_errno;
     return false;
   }
   // Make the rename itself durable.

@@ -54,8 +54,11 @@ Prefs& prefs();
 // Installs `store` as the game's store (nullptr restores the in-memory one). Not owned.
 void install_prefs(Prefs* store);
 
-// Writes `contents` to `path` atomically: a temporary file beside it, fsync, rename, fsync of
-// the folder. Returns false on any failure, leaving the old file in place.
-bool write_file_atomically(const std::filesystem::path& path, std::string_view contents);
+// Writes `contents` to `path` atomically: a temporary file beside it (`temporary`, by default
+// `path` + ".tmp"; created afresh, never through a symbolic link), fsync, rename, fsync of the
+// folder. The file gets `mode` whatever the umask. Returns false on any failure (errno tells
+// why), leaving the old file in place.
+bool write_file_atomically(const std::filesystem::path& path, std::string_view contents, unsigned mode = 0644,
+                           const std::filesystem::path& temporary = {});
 
 }  // namespace eng

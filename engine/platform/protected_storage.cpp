@@ -10,6 +10,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
+#include "engine/core/prefs.h"
 
 namespace eng {
 namespace {
@@ -18,18 +19,6 @@ constexpr size_t kMaxName = 128;
 constexpr off_t kMaxValue = 64 * 1024;
 
 ProtectedStorage* g_installed = nullptr;
-
-bool write_all(int fd, std::string_view data) {
-  while (!data.empty()) {
-    ssize_t n = ::write(fd, data.data(), data.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data.remove_prefix(size_t(n));
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -104,24 +93,10 @@ bool FileProtectedStorage::write(std::string_view name, std::string_view value) 
   }
   if (!ensure_dir()) return false;
   const std::filesystem::path path = dir_ / std::string(name);
-  std::filesystem::path tmp = dir_ / (".tmp-" + std::string(name));
-  ::unlink(tmp.c_str());
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) {
+  // Entry names never start with a dot, so the temporary file cannot be an entry.
+  if (!write_file_atomically(path, value, 0600, dir_ / (".tmp-" + std::string(name)))) {
     log_error("Protected storage: cannot write entry {}: {}", name, std::strerror(errno));
     return false;
-  }
-  bool ok = ::fchmod(fd, 0600) == 0 && write_all(fd, value) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
-    log_error("Protected storage: cannot write entry {}: {}", name, std::strerror(errno));
-    ::unlink(tmp.c_str());
-    return false;
-  }
-  int dfd = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
   }
   return true;
 }

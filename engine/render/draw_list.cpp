@@ -1,5 +1,6 @@
 #include "engine/render/draw_list.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace eng {
@@ -22,7 +23,9 @@ void DrawList::quad(SDL_Texture* texture, const Vec2 corners[4], const Vec2 uv[4
   Vec2 p[4] = {corners[0], corners[1], corners[2], corners[3]};
   if (snap_ && p[0].y == p[1].y && p[2].y == p[3].y && p[0].x == p[3].x && p[1].x == p[2].x) {
     float x0 = std::round(std::min(p[0].x, p[1].x)), y0 = std::round(std::min(p[0].y, p[3].y));
-    float x1 = x0 + std::round(std::fabs(p[1].x - p[0].x)), y1 = y0 + std::round(std::fabs(p[3].y - p[0].y));
+    // Each edge rounds on its own, so quads sharing an edge (the pieces of a sliced image) meet
+    // without a one-pixel gap.
+    float x1 = std::round(std::max(p[0].x, p[1].x)), y1 = std::round(std::max(p[0].y, p[3].y));
     bool fx = p[1].x < p[0].x, fy = p[3].y < p[0].y;
     p[0] = {fx ? x1 : x0, fy ? y1 : y0};
     p[1] = {fx ? x0 : x1, p[0].y};

@@ -66,6 +66,7 @@ void AppLovinBase::LoadSettings() {
 
 void AppLovinBase::awake() {
   isTutor = eng::prefs().get_int("tutorial_done", 0) == 0;
+  if (!WaiterPanel) WaiterPanel = DefaultWaiterPanel;
   if (!isSkip && Instance && Instance != this) {
     world().destroy(&game_object());
     return;

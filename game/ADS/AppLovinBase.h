@@ -55,6 +55,9 @@ class AppLovinBase : public eng::Component {
   bool isTutor = false;
   eng::Handle<eng::GameObject> CanvasTr;
   WaiterTemplate WaiterPanel;
+  // The template a wrapper takes at creation when its scene data sets none (the drawn wait
+  // window once the UI runs; see rh::InstallServiceViews).
+  static inline WaiterTemplate DefaultWaiterPanel;
   eng::AdSdkConfiguration sdkConfiguration;
   int last_error_reward = 0;
   bool isSkip = false;

@@ -39,6 +39,7 @@ void LoaderAds::init(std::function<void()> callback, const std::string& place) {
   for (LoaderAds* other : world().find_objects_of_type<LoaderAds>())
     if (other != this) other->close();
   timeScaleOld = world().time().time_scale;
+  opened_ = true;
   placement = place;
   eng::log_info("Окно ожидания рекламы открыто");
   start_routine(waiter(std::move(callback)));
@@ -88,6 +89,14 @@ void LoaderAds::close() {
   stop_all_routines();
   if (AppLovinBase::Instance) AppLovinBase::Instance->callback = nullptr;
   world().destroy(&game_object());
+}
+
+void LoaderAds::on_destroy() {
+  if (!opened_ || closed_) return;
+  closed_ = true;
+  eng::log_info("закрываем окно");
+  world().time().time_scale = timeScaleOld;
+  if (AppLovinBase::Instance) AppLovinBase::Instance->callback = nullptr;
 }
 
 }  // namespace rh

@@ -43,10 +43,14 @@ class LoaderAds : public eng::Component {
   // The default template: an object "WaiterPanel" with a LoaderAds and the logging view.
   static eng::GameObject* MakeDefault(eng::World& world, eng::GameObject* parent);
 
+  // Destroyed from outside while open (its scene unloaded): the game must not stay paused.
+  void on_destroy() override;
+
  private:
   eng::Routine waiter(std::function<void()> callback);
   AdsWaitView& v();
   bool closeShown_ = false;
+  bool opened_ = false;  // init ran: the time scale is ours to give back
   bool closed_ = false;
 };
 

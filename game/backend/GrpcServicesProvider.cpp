@@ -76,7 +76,8 @@ bool GrpcServicesProvider::IsLoopbackTarget(const std::string& url) {
     host = colon == std::string::npos ? t : t.substr(0, colon);
     if (t.find(':', colon == std::string::npos ? t.size() : colon + 1) != std::string::npos) host = t;  // bare IPv6
   }
-  if (host == "localhost") return true;
+  // Only a literal loopback address is trusted to stay on this machine. A name, "localhost"
+  // included, is whatever the resolver (hosts file, DNS) makes of it.
   in_addr v4{};
   if (inet_pton(AF_INET, host.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
   in6_addr v6{};

@@ -47,7 +47,8 @@ class GrpcServicesProvider {
   static std::shared_ptr<grpc::Channel> CreateChannel(const ClientConfig& config);
   // The channel options, in the order they are set.
   static std::vector<std::pair<std::string, int>> ChannelOptions();
-  // Whether the url names this machine (127.0.0.0/8, localhost, ::1, a unix socket).
+  // Whether the url is this machine by its address: 127.0.0.0/8, ::1 or a unix socket. Host
+  // names, "localhost" included, are not: their resolution is outside the client's hands.
   static bool IsLoopbackTarget(const std::string& url);
   // The secret header may travel over TLS, or in plain text only to this machine.
   static bool SecretHeaderAllowedFor(const ClientConfig& config);

@@ -1,5 +1,7 @@
 #include "TestBackend.h"
 
+#include <grpc/grpc_security_constants.h>
+
 namespace rh::backend::testing {
 
 namespace proto = Korvath::Meta::Protocol;
@@ -10,6 +12,10 @@ ReceivedCall record(grpc::ServerContext* ctx, const google::protobuf::Message& r
   ReceivedCall call;
   for (auto& [k, v] : ctx->client_metadata()) call.metadata.emplace(std::string(k.data(), k.size()), std::string(v.data(), v.size()));
   request.SerializeToString(&call.request);
+  if (auto auth = ctx->auth_context()) {
+    for (auto& v : auth->FindPropertyValues(GRPC_TRANSPORT_SECURITY_TYPE_PROPERTY_NAME)) call.transport.assign(v.data(), v.size());
+    for (auto& v : auth->FindPropertyValues(GRPC_X509_CN_PROPERTY_NAME)) call.clientName.assign(v.data(), v.size());
+  }
   return call;
 }
 
@@ -57,9 +63,18 @@ TestBackend::TestBackend() : create_(std::make_unique<CreateImpl>(*this)), profi
 
 TestBackend::~TestBackend() { Stop(); }
 
-bool TestBackend::Start() {
+bool TestBackend::Start(const ServerTls* tls) {
+  std::shared_ptr<grpc::ServerCredentials> credentials = grpc::InsecureServerCredentials();
+  if (tls) {
+    grpc::SslServerCredentialsOptions options(tls->clientCa.empty()
+                                                  ? GRPC_SSL_DONT_REQUEST_CLIENT_CERTIFICATE
+                                                  : GRPC_SSL_REQUEST_AND_REQUIRE_CLIENT_CERTIFICATE_AND_VERIFY);
+    options.pem_root_certs = tls->clientCa;
+    options.pem_key_cert_pairs.push_back({tls->key, tls->certificate});
+    credentials = grpc::SslServerCredentials(options);
+  }
   grpc::ServerBuilder builder;
-  builder.AddListeningPort("127.0.0.1:0", grpc::InsecureServerCredentials(), &port_);
+  builder.AddListeningPort("127.0.0.1:0", credentials, &port_);
   builder.RegisterService(create_.get());
   builder.RegisterService(profile_.get());
   server_ = builder.BuildAndStart();

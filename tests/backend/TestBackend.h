@@ -1,7 +1,8 @@
 #pragma once
 // A profile backend for tests, serving on 127.0.0.1 only (a port the system picks).
 // ProfileCreateService.CreateProfile answers as `answer` says; ProfileService.GetProfile
-// answers an empty profile. Both record what they receive.
+// answers an empty profile. Both record what they receive. Plain text by default; TLS, and
+// mutual TLS, with the certificates passed to Start.
 #include <grpcpp/grpcpp.h>
 
 #include <atomic>
@@ -18,6 +19,13 @@ namespace rh::backend::testing {
 struct ReceivedCall {
   std::multimap<std::string, std::string> metadata;  // client headers (lower-case names)
   std::string request;                               // the request's encoding
+  std::string transport;                             // "ssl" over TLS, else "insecure"
+  std::string clientName;                            // the client certificate's CN, if one was shown
+};
+
+struct ServerTls {
+  std::string certificate, key;  // the server's PEM pair
+  std::string clientCa;          // when set: a client certificate signed by it is required
 };
 
 class TestBackend {
@@ -27,7 +35,7 @@ class TestBackend {
   TestBackend();
   ~TestBackend();
 
-  bool Start();  // false when no port could be bound
+  bool Start(const ServerTls* tls = nullptr);  // false when no port could be bound
   void Stop();
   int port() const { return port_; }
   std::string endpoint() const { return "127.0.0.1:" + std::to_string(port_); }

@@ -538,8 +538,9 @@ TEST(ProtocolDescriptors, FilesServicesAndPositions) {
   const auto* profile = proto::DtoBaseProfile::descriptor()->file();
   google::protobuf::FileDescriptorProto fdp;
   profile->CopyTo(&fdp);
-  // The serialized descriptor of profile.proto as this schema defines it. Any change to the
-  // schema (a name, a number, an option) changes this figure.
+  // The serialized descriptor of profile.proto as this schema defines it (no json names, no
+  // source info; docs/backend.md explains the figure). Any change to the schema (a name, a
+  // number, an option, a mark) changes it.
   EXPECT_EQ(fdp.ByteSizeLong(), 7346u);
   EXPECT_EQ(profile->message_type_count(), 38);
   EXPECT_EQ(profile->message_type(0)->name(), "DtoGetProfileResponse");

@@ -59,8 +59,8 @@ TEST(GrpcServices, LoopbackTargets) {
   struct Case {
     const char* url;
     bool loopback;
-  } cases[] = {{"127.0.0.1:50051", true},     {"127.8.9.10:1", true},        {"localhost:443", true},
-               {"[::1]:50051", true},         {"ipv4:127.0.0.1:5", true},    {"dns:///localhost:5", true},
+  } cases[] = {{"127.0.0.1:50051", true},     {"127.8.9.10:1", true},        {"localhost:443", false},
+               {"[::1]:50051", true},         {"ipv4:127.0.0.1:5", true},    {"dns:///localhost:5", false},
                {"unix:/tmp/backend.sock", true}, {"10.0.0.1:50051", false},  {"backend.example.com:443", false},
                {"128.0.0.1:1", false},        {"[::2]:1", false},            {"localhost.example.com:1", false},
                {"", false}};

@@ -28,7 +28,11 @@ class LocalizationTest : public ::testing::Test {
   void SetUp() override {
     eng::install_prefs(&prefs);
     eng::install_localization(&loc);
-    ASSERT_EQ(loc.load_directory(kTables), 2);
+    // Every table of the folder loads (each area adds its own <code>.<topic>.json files).
+    int tables = 0;
+    for (const auto& e : fs::directory_iterator(kTables)) tables += e.path().extension() == ".json";
+    ASSERT_GE(tables, 2);
+    ASSERT_EQ(loc.load_directory(kTables), tables);
   }
   void TearDown() override {
     eng::install_localization(nullptr);

@@ -67,6 +67,22 @@ TEST_F(LoaderAdsTest, OnlineWithoutAnAdvertTheCloseButtonComesAtTheFiftyFirstPol
   EXPECT_EQ(paid, 0);
 }
 
+TEST_F(LoaderAdsTest, AWindowDestroyedWithItsSceneGivesBackTheTimeScale) {
+  world.time().time_scale = 0.5f;
+  int paid = 0;
+  ads->ShowRewardAd([&] { ++paid; }, "repair_all");
+  LoaderAds* w = window();
+  ASSERT_NE(w, nullptr);
+  world.destroy(&w->game_object());
+  run(0.1);
+  EXPECT_TRUE(windows().empty());
+  EXPECT_EQ(world.time().time_scale, 0.5f);
+  sdk.rewarded_ready = true;
+  sdk.rewarded.reward_received.raise({});
+  run(1.0);
+  EXPECT_EQ(paid, 0);
+}
+
 TEST_F(LoaderAdsTest, OfflineTheCloseButtonComesAtTheFirstPoll) {
   online = false;
   ads->ShowRewardAd([] {}, "repair_all");
