@@ -4,7 +4,6 @@
 // the links to the privacy policy and the terms of use.
 #include "engine/core/world.h"
 #include "game/ADS/AppLovinBase.h"
-#include "game/ADS/LoaderAds.h"
 #include "game/AppsFlayerATT.h"
 #include "game/CrashlyticsInit.h"
 #include "game/Data_manager/Data_manager.h"
@@ -62,7 +61,6 @@ void build_Splash(eng::Scene& scene) {
 
   auto* ads = scene.create_object("AppLovinBase")->add_component<AppLovinBase>();
   ads->LoadSettings();
-  ads->WaiterPanel = LoaderAds::MakeDefault;
   ads->CanvasTr = canvas;
 
   // The keeper comes last, so that the splash is awake when the game state is handed over.
