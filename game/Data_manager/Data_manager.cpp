@@ -429,10 +429,42 @@ void Data_manager::SaveJson(bool sendCloud) {
 
 // ---------------- load ----------------
 
+namespace {
+
+// The members of a saved game that loading takes; the rest are passed over while parsing, so
+// the designers' data in a save costs no time to load.
+bool taken_member(const std::string& top) {
+  static const std::vector<std::string> taken{"transferDataString", "Player",  "Employers", "Crew",
+                                              "Stantions",          "Regions", "Trains"};
+  return std::find(taken.begin(), taken.end(), top) != taken.end();
+}
+bool taken_field(const std::string& top, const std::string& field) {
+  static const std::vector<std::string> train{"wheelsLevel", "engineLevel", "filterLevel", "waterLevel", "sandLevel",
+                                              "fuelLevel",   "isOpen",      "ColorBody",   "ColorSmoke"};
+  if (top == "Trains") return std::find(train.begin(), train.end(), field) != train.end();
+  if (top == "Stantions") return field == "progress";
+  if (top == "Regions") return field == "progress" || field == "isOpenNextRegion" || field == "isActive";
+  if (top == "Employers") return field == "reputation";
+  return true;
+}
+
+}  // namespace
+
 bool Data_manager::parseSave(const std::string& text, Data_manager& out) {
-  auto j = eng::saved::parse(text);
-  if (!j || !j->is_object()) return false;
-  return eng::saved::from_json(*j, out);
+  std::string top;
+  eng::Json::parser_callback_t filter = [&top](int depth, eng::Json::parse_event_t event, eng::Json& parsed) {
+    if (event != eng::Json::parse_event_t::key || !parsed.is_string()) return true;
+    const std::string& key = parsed.get_ref<const std::string&>();
+    if (depth == 1) {
+      top = key;
+      return taken_member(key);
+    }
+    if (depth == 3) return taken_field(top, key);  // members of a list entry
+    return true;
+  };
+  eng::Json j = eng::Json::parse(text, filter, /*allow_exceptions=*/false);
+  if (j.is_discarded() || !j.is_object()) return false;
+  return eng::saved::from_json(j, out);
 }
 
 void Data_manager::validatePlayer() {
