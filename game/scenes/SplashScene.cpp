@@ -48,16 +48,16 @@ void build_Splash(eng::Scene& scene) {
         att->LoadSettings();
       },
   };
-  make_button(canvas, "Privacy_Link", term("flow_privacy", "Privacy policy"), {-340, -420},
+  make_button(canvas, "Privacy_Link", term("flow_privacy", "Privacy policy"), {-340, -470},
               [splash_handle] {
                 if (auto* s = splash_handle.get()) s->GoUrlPrivacy();
               },
-              {561, 90});
-  make_button(canvas, "Rules_Link", term("flow_rules", "Terms of use"), {340, -420},
+              {520, 72});
+  make_button(canvas, "Rules_Link", term("flow_rules", "Terms of use"), {340, -470},
               [splash_handle] {
                 if (auto* s = splash_handle.get()) s->GoUrlRules();
               },
-              {561, 90});
+              {520, 72});
 
   auto* ads = scene.create_object("AppLovinBase")->add_component<AppLovinBase>();
   ads->LoadSettings();
