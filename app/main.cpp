@@ -16,6 +16,7 @@
 #include "engine/services/metrics.h"
 #include "game/AppMetricaActivator.h"
 #include "game/CrashlyticsInit.h"
+#include "game/Data_manager/Data_manager.h"
 #include "game/Game.h"
 #include "game/ServiceViews.h"
 #include "game/content/ContentPack.h"
@@ -89,6 +90,10 @@ int main(int argc, char** argv) {
       code = 2;
     } else {
       code = app.run(scene);
+      // On the desktop the game is closed rather than sent to the background: what the player
+      // did since the last scene change goes to disk now (no cloud copy: its answer would come
+      // on a frame that never runs).
+      if (rh::Data_manager* data = rh::Data_manager::Instance; data && data->isLoad) data->SaveJson(false);
     }
   }
   rh::UninstallServiceViews();
