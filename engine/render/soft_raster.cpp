@@ -326,13 +326,16 @@ std::unique_ptr<SoftImage> SoftImage::from_surface(SDL_Surface* surface) {
   SDL_Surface* s = surface;
   if (s->format->format != SDL_PIXELFORMAT_ARGB8888) s = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
   if (!s) return nullptr;
+  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) {
+    if (s != surface) SDL_FreeSurface(s);
+    return nullptr;
+  }
   auto img = std::make_unique<SoftImage>();
   img->width = s->w;
   img->height = s->h;
   img->pixels.resize(size_t(s->w) * size_t(s->h));
   img->row_begin.assign(size_t(s->h), 0);
   img->row_end.assign(size_t(s->h), 0);
-  bool locked = SDL_MUSTLOCK(s) && SDL_LockSurface(s) == 0;
   const uint32_t first = static_cast<const uint32_t*>(s->pixels)[0];
   bool uniform = (first >> 24) == 255;
   for (int y = 0; y < s->h; ++y) {
@@ -351,7 +354,7 @@ std::unique_ptr<SoftImage> SoftImage::from_surface(SDL_Surface* surface) {
     img->row_begin[size_t(y)] = std::min(b, e);
     img->row_end[size_t(y)] = e;
   }
-  if (locked) SDL_UnlockSurface(s);
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
   img->uniform = uniform;
   img->uniform_value = first;
   if (s != surface) SDL_FreeSurface(s);
