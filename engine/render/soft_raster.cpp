@@ -238,7 +238,8 @@ class WorkerPool {
     wanted_ = n > 0 ? n : default_threads();
   }
 
-  // Runs fn(0..tasks-1), the calling thread included; returns when all are done.
+  // Runs fn(0..tasks-1), the calling thread included; returns when all are done. Workers that
+  // wake late (a busy machine) find nothing left and the caller never waits for them.
   void run(int tasks, const std::function<void(int)>& fn) {
     std::lock_guard<std::mutex> lock(config_);
     int helpers = std::min(wanted_, tasks) - 1;
@@ -247,18 +248,19 @@ class WorkerPool {
       return;
     }
     if (int(threads_.size()) != wanted_ - 1) resize(wanted_ - 1);
+    uint32_t generation;
     {
       std::lock_guard<std::mutex> l(m_);
       job_ = &fn;
       tasks_ = tasks;
-      next_.store(0);
-      finished_ = 0;
-      ++generation_;
+      generation = ++generation_;
+      done_.store(0);
+      claim_.store(uint64_t(generation) << 32);
     }
     start_.notify_all();
-    work(fn, tasks);
+    work(generation, fn, tasks);
     std::unique_lock<std::mutex> l(m_);
-    done_.wait(l, [&] { return finished_ == int(threads_.size()); });
+    finished_.wait(l, [&] { return done_.load() == tasks; });
     job_ = nullptr;
   }
 
@@ -268,8 +270,20 @@ class WorkerPool {
     unsigned hc = std::thread::hardware_concurrency();
     return int(std::clamp(hc, 1u, 8u));
   }
-  void work(const std::function<void(int)>& fn, int tasks) {
-    for (int t; (t = next_.fetch_add(1)) < tasks;) fn(t);
+  // Claims tasks of `generation` one at a time; a stale claim (another run has begun) fails, so
+  // a late worker never calls a finished run's function.
+  void work(uint32_t generation, const std::function<void(int)>& fn, int tasks) {
+    for (;;) {
+      uint64_t cur = claim_.load();
+      do {
+        if (uint32_t(cur >> 32) != generation || int(cur & 0xffffffffu) >= tasks) return;
+      } while (!claim_.compare_exchange_weak(cur, cur + 1));
+      fn(int(cur & 0xffffffffu));
+      if (done_.fetch_add(1) + 1 == tasks) {
+        std::lock_guard<std::mutex> l(m_);
+        finished_.notify_all();
+      }
+    }
   }
   void resize(int n) {
     {
@@ -283,7 +297,7 @@ class WorkerPool {
     // Workers start from the generation now current: the next run is theirs.
     for (int i = 0; i < n; ++i) threads_.emplace_back([this, g = generation_] { loop(g); });
   }
-  void loop(uint64_t seen) {
+  void loop(uint32_t seen) {
     for (;;) {
       const std::function<void(int)>* job;
       int tasks;
@@ -295,25 +309,20 @@ class WorkerPool {
         job = job_;
         tasks = tasks_;
       }
-      work(*job, tasks);
-      {
-        std::lock_guard<std::mutex> l(m_);
-        ++finished_;
-      }
-      done_.notify_one();
+      if (job) work(seen, *job, tasks);
     }
   }
 
   std::mutex config_;  // one run at a time
   int wanted_;
   std::mutex m_;
-  std::condition_variable start_, done_;
+  std::condition_variable start_, finished_;
   std::vector<std::thread> threads_;
   const std::function<void(int)>* job_ = nullptr;
   int tasks_ = 0;
-  std::atomic<int> next_{0};
-  int finished_ = 0;
-  uint64_t generation_ = 0;
+  uint32_t generation_ = 0;
+  std::atomic<uint64_t> claim_{0};  // generation << 32 | next task
+  std::atomic<int> done_{0};
   bool stop_ = false;
 };
 
