@@ -213,6 +213,34 @@ int64_t floor_div(int64_t a, int64_t b) {  // b > 0
 }
 int64_t ceil_div(int64_t a, int64_t b) { return -floor_div(-a, b); }
 
+inline int64_t round_half_away(double v) { return int64_t(v >= 0 ? v + 0.5 : v - 0.5); }
+
+// 16.16 fixed point, kept well inside the range of the arithmetic that follows.
+inline int64_t to_fixed(double f) { return round_half_away(std::clamp(f, -1e9, 1e9) * 65536.0); }
+
+// Pixels lo..hi of a row sampling `img` from (u, v) in steps of (du, dv), all 16.16 texels.
+template <bool kWrap>
+void textured_span(uint32_t* out, int64_t lo, int64_t hi, const SoftImage& img, int64_t u, int64_t v, int64_t du,
+                   int64_t dv, const Mod& m) {
+  const int w = img.width, h = img.height;
+  const uint32_t* texels = img.pixels.data();
+  for (int64_t x = lo; x <= hi; ++x, u += du, v += dv) {
+    int tx = int(u >> 16), ty = int(v >> 16);
+    if constexpr (kWrap) {
+      tx %= w;
+      ty %= h;
+      if (tx < 0) tx += w;
+      if (ty < 0) ty += h;
+    } else {
+      tx = tx < 0 ? 0 : (tx >= w ? w - 1 : tx);
+      ty = ty < 0 ? 0 : (ty >= h ? h - 1 : ty);
+    }
+    uint32_t t = texels[size_t(ty) * size_t(w) + size_t(tx)];
+    if (t == 0) continue;
+    out[x] = over(out[x], m.identity ? t : modulate(t, m));
+  }
+}
+
 inline int fast_floor(double v) {
   v = std::clamp(v, -1e9, 1e9);
   int i = int(v);
@@ -591,8 +619,8 @@ void SoftRaster::draw_triangles(const Command& c, int ya, int yb) const {
     const SDL_Vertex* p[3] = {&v[idx[t]], &v[idx[t + 1]], &v[idx[t + 2]]};
     int64_t X[3], Y[3];
     for (int i = 0; i < 3; ++i) {
-      X[i] = std::llround(double(p[i]->position.x) * kSub);
-      Y[i] = std::llround(double(p[i]->position.y) * kSub);
+      X[i] = round_half_away(double(p[i]->position.x) * kSub);
+      Y[i] = round_half_away(double(p[i]->position.y) * kSub);
     }
     int64_t area = (X[1] - X[0]) * (Y[2] - Y[0]) - (Y[1] - Y[0]) * (X[2] - X[0]);
     if (area == 0) continue;
@@ -656,27 +684,13 @@ void SoftRaster::draw_triangles(const Command& c, int ya, int yb) const {
       }
       uint32_t* out = target_ + size_t(y) * size_t(stride_);
       if (img && uniform) {
-        // The common case: a textured triangle of one tint.
-        const int w = img->width, h = img->height;
-        const uint32_t* texels = img->pixels.data();
-        // Texel coordinates in 16.16 fixed point.
-        auto fixed = [](double f) { return int64_t(std::llround(std::clamp(f, -1e9, 1e9) * 65536.0)); };
-        int64_t u = fixed(a[0] * w), vv = fixed(a[1] * h);
-        const int64_t du = fixed(dadx[0] * w), dv = fixed(dadx[1] * h);
-        for (int64_t x = lo; x <= hi; ++x, u += du, vv += dv) {
-          int tx = int(u >> 16), ty = int(vv >> 16);
-          if (wrap) {
-            tx %= w;
-            ty %= h;
-            if (tx < 0) tx += w;
-            if (ty < 0) ty += h;
-          } else {
-            tx = std::clamp(tx, 0, w - 1);
-            ty = std::clamp(ty, 0, h - 1);
-          }
-          uint32_t t = texels[size_t(ty) * size_t(w) + size_t(tx)];
-          if (t == 0) continue;
-          out[x] = over(out[x], flat.identity ? t : modulate(t, flat));
+        // The common case: a textured triangle of one tint. Texel coordinates in 16.16 fixed point.
+        const int64_t u = to_fixed(a[0] * img->width), v = to_fixed(a[1] * img->height);
+        const int64_t du = to_fixed(dadx[0] * img->width), dv = to_fixed(dadx[1] * img->height);
+        if (wrap) {
+          textured_span<true>(out, lo, hi, *img, u, v, du, dv, flat);
+        } else {
+          textured_span<false>(out, lo, hi, *img, u, v, du, dv, flat);
         }
         continue;
       }
