@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/graphic.h"
+#include "game/inter_scene/Loader_settings.h"
 #include "flow_env.h"
 
 namespace {
@@ -89,6 +90,22 @@ TEST_F(FlowTest, ReloadSceneGoesThroughTheLoaderWithoutSaving) {
   EXPECT_EQ(Scene_manager::lastScene, "Map");
   EXPECT_FALSE(prefs->has("Save"));
   EXPECT_TRUE(Scene_manager::hasSceneCargoLoad());
+}
+
+TEST_F(FlowTest, TwoSceneChangesInOneFrame) {
+  // A double click: two changes asked for in the same frame open the loading scene twice at the
+  // end of that frame. The settings object of the first one (a duplicate of the kept one) goes
+  // with its scene; the second loading scene carries on to the last target.
+  open(Scene_names::Stantion_menu);
+  Scene_manager::load_scene(Scene_names::scene_map, true);
+  finish_loading();
+  ASSERT_EQ(active(), "Map");
+  Scene_manager::ReloadScene();
+  Scene_manager::load_scene(Scene_names::Stantion_menu, true);
+  finish_loading();
+  EXPECT_EQ(active(), "Menu");
+  EXPECT_EQ(Scene_manager::lastScene, "Menu");
+  EXPECT_EQ(world->find_objects_of_type<rh::Loader_settings>().size(), 1u);
 }
 
 TEST_F(FlowTest, Redirects) {
