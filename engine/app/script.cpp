@@ -217,14 +217,24 @@ ScriptParse parse_script(std::string_view text, const std::string& file_name) {
 }
 
 ScriptParse load_script(const std::filesystem::path& file) {
+  ScriptParse r;
+  std::error_code ec;
+  // A folder opens as a stream on Linux and reads as nothing: it would pass for an empty script.
+  if (std::filesystem::is_directory(file, ec)) {
+    r.error = file.string() + ": is a folder, not a script file";
+    return r;
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) {
-    ScriptParse r;
     r.error = file.string() + ": cannot read the script file";
     return r;
   }
   std::stringstream ss;
   ss << in.rdbuf();
+  if (in.bad()) {
+    r.error = file.string() + ": cannot read the script file";
+    return r;
+  }
   return parse_script(ss.str(), file.string());
 }
 
