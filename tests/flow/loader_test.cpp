@@ -108,6 +108,19 @@ TEST_F(FlowTest, TwoSceneChangesInOneFrame) {
   EXPECT_EQ(world->find_objects_of_type<rh::Loader_settings>().size(), 1u);
 }
 
+TEST_F(FlowTest, ReloadWhileLoadingKeepsTheTarget) {
+  // A reload asked for while the loading scene is the open one (an answer that comes late)
+  // reloads the scene being loaded, never the loading scene itself.
+  open(Scene_names::Stantion_menu);
+  Scene_manager::load_scene(Scene_names::scene_map, true);
+  frames(3);
+  ASSERT_EQ(active(), "loader");
+  Scene_manager::ReloadScene();
+  EXPECT_EQ(td().scene, "Map");
+  finish_loading();
+  EXPECT_EQ(active(), "Map");
+}
+
 TEST_F(FlowTest, Redirects) {
   struct Case {
     std::string target;
@@ -121,6 +134,7 @@ TEST_F(FlowTest, Redirects) {
       {"Cargo_manipulator", 0, "Cargo_manipulator", nullptr},
       {"", 0, "Menu", nullptr},
       {"Nowhere", 0, "Menu", "НЕТ СЦЕНЫ В БИЛДЕ"},
+      {"loader", 0, "Menu", "загрузка не может открыть саму себя"},  // would load itself for ever
   };
   open(Scene_names::Stantion_menu);
   for (const auto& c : cases) {
