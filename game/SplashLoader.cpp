@@ -22,12 +22,14 @@ float SplashLoader::RemainingWait(float total, size_t steps, float delay) {
 
 void SplashLoader::init(Data_manager& state) {
   data = &state;
+  // The marker as it was at start: a flow that ends at once (no consent manager) stores it
+  // before StartFlowSafe returns.
+  isAccepted = eng::prefs().get_int("GDPR", 0) == 1;
+  if (auto* a = Accepted.get()) a->set_active(isAccepted);
   eng::Handle<SplashLoader> self(this);
   Orva::UserConsentManager::StartFlowSafe([self] {
     if (auto* me = self.get()) me->OnConsentFlowEnd();
   });
-  isAccepted = eng::prefs().get_int("GDPR", 0) == 1;
-  if (auto* a = Accepted.get()) a->set_active(isAccepted);
 }
 
 void SplashLoader::OnConsentFlowEnd() {

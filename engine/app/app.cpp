@@ -184,8 +184,9 @@ int App::run(const std::string& first_scene) {
         if (spent < budget) std::this_thread::sleep_for(budget - spent);
       }
     }
-    if (script_ && !script_->finished()) {
-      script_->tick();
+    if (script_) {
+      if (!script_->finished()) script_->tick();
+      // Also a script with no steps at all: a headless run has nothing else to end it.
       if (script_->finished() && !script_->failed() && headless_ && running_) {
         log_info("Script finished");
         quit(0);

@@ -22,6 +22,22 @@ struct LineError {
   std::string text;
 };
 
+// A message quotes words of the script file, which may hold anything: control bytes are shown
+// as \xNN and a very long message is cut, so the terminal and the log stay readable.
+std::string printable(std::string_view message) {
+  constexpr size_t kMaxBytes = 400;
+  std::string out;
+  for (unsigned char c : message) {
+    if (out.size() >= kMaxBytes) {
+      out += "...";
+      break;
+    }
+    if (c < 0x20 || c == 0x7f) out += fmt::format("\\x{:02x}", c);
+    else out += char(c);
+  }
+  return out;
+}
+
 // Splits a line into words; "double quotes" keep blanks in a word; # starts a comment.
 bool tokenize(std::string_view line, std::vector<std::string>& out, std::string& error) {
   size_t i = 0;
@@ -199,7 +215,7 @@ ScriptParse parse_script(std::string_view text, const std::string& file_name) {
     std::vector<std::string> words;
     std::string error;
     if (!tokenize(line, words, error)) {
-      r.error = fmt::format("{}:{}: {}", file_name, line_no, error);
+      r.error = printable(fmt::format("{}:{}: {}", file_name, line_no, error));
       return r;
     }
     if (words.empty()) continue;
@@ -209,7 +225,7 @@ ScriptParse parse_script(std::string_view text, const std::string& file_name) {
       for (size_t i = 0; i < words.size(); ++i) s.source += (i ? " " : "") + words[i];
       r.script.steps.push_back(std::move(s));
     } catch (const LineError& e) {
-      r.error = fmt::format("{}:{}: {}", file_name, line_no, e.text);
+      r.error = printable(fmt::format("{}:{}: {}", file_name, line_no, e.text));
       return r;
     }
   }
@@ -217,14 +233,24 @@ ScriptParse parse_script(std::string_view text, const std::string& file_name) {
 }
 
 ScriptParse load_script(const std::filesystem::path& file) {
+  ScriptParse r;
+  std::error_code ec;
+  // A folder opens as a stream on Linux and reads as nothing: it would pass for an empty script.
+  if (std::filesystem::is_directory(file, ec)) {
+    r.error = file.string() + ": is a folder, not a script file";
+    return r;
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) {
-    ScriptParse r;
     r.error = file.string() + ": cannot read the script file";
     return r;
   }
   std::stringstream ss;
   ss << in.rdbuf();
+  if (in.bad()) {
+    r.error = file.string() + ": cannot read the script file";
+    return r;
+  }
   return parse_script(ss.str(), file.string());
 }
 
@@ -260,7 +286,8 @@ std::optional<Vec2> ScriptRunner::locate(World& world, const ScriptTarget& targe
 }
 
 void ScriptRunner::fail(const ScriptStep& step, const std::string& why) {
-  failure_ = fmt::format("script {}:{}: step {} \"{}\" failed: {}", script_.file, step.line, next_ + 1, step.source, why);
+  failure_ =
+      printable(fmt::format("script {}:{}: step {} \"{}\" failed: {}", script_.file, step.line, next_ + 1, step.source, why));
   log_error("{}", failure_);
   if (hooks_.quit) hooks_.quit(kFailureExitCode);
 }

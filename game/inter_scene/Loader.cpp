@@ -125,6 +125,12 @@ eng::Routine Loader::MapPassRoutine() {
 eng::Routine Loader::LoadRoutine() {
   eng::World& w = world();
   if (scene_name.empty()) scene_name = Scene_names::Stantion_menu;
+  if (scene_name == Scene_names::scene_loading || scene_name == Scene_names::SplashLoader) {
+    // Its Loader would read the same target and open itself again, for ever.
+    eng::log_warning("Loader: загрузка не может открыть саму себя (\"{}\"), открываю \"{}\"", scene_name,
+                     Scene_names::Stantion_menu);
+    scene_name = Scene_names::Stantion_menu;
+  }
 
   // The map pass: only before a run with an add-on mission whose route picture is missing.
   rh::TransferData* record = TransferData.get();

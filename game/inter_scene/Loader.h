@@ -1,10 +1,11 @@
 #pragma once
 // The loading scene's component (in "loader" and in "SplashLoader"). It takes the target from
 // the hand-off record, turns a run without a route into the map and an empty or unknown target
-// into the garage, asks for a full-screen advert on the three transitions once the tutorial is
-// over, loads the target in the background behind a progress bar, stays at least MinTime ÷ 0.01
-// waits of 0.01 s, holds the new scene until its load reports 0.9, shows the full bar for 0.5 s
-// and lets it in. All waits are in game time with the time scale at 1.
+// (or a loading scene, which would open itself for ever) into the garage, asks for a
+// full-screen advert on the three transitions once the tutorial is over, loads the target in
+// the background behind a progress bar, stays at least MinTime ÷ 0.01 waits of 0.01 s, holds
+// the new scene until its load reports 0.9, shows the full bar for 0.5 s and lets it in. All
+// waits are in game time with the time scale at 1.
 //
 // Before a run with an add-on mission whose route picture is missing, it may open the map
 // beside itself to rebuild the route picture: that pass runs when the map provides it

@@ -35,7 +35,15 @@ void Scene_manager::load_scene(const std::string& name, bool noSave, bool noLoad
   world.load_scene(Scene_names::scene_loading);
 }
 
-void Scene_manager::ReloadScene() { load_scene(getSceneName(), true, false); }
+void Scene_manager::ReloadScene() {
+  std::string name = getSceneName();
+  // With a loading scene open, the scene to reload is the one it is loading.
+  if (name == Scene_names::scene_loading || name == Scene_names::SplashLoader) {
+    const TransferData* td = TransferData::Instance;
+    name = td && !td->scene.empty() ? td->scene : Scene_names::Stantion_menu;
+  }
+  load_scene(name, true, false);
+}
 
 std::string Scene_manager::getSceneName() { return eng::world().active_scene_name(); }
 

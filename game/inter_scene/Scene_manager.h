@@ -16,7 +16,8 @@ class Scene_manager {
   // is saved (with the cloud copy) unless noSave, and "loader" replaces the open scenes.
   // A name that is no scene opens "Menu" instead (logged).
   static void load_scene(const std::string& name, bool noSave = false, bool noLoadingScene = false);
-  // The open scene again, through the loading scene, without saving.
+  // The open scene again, through the loading scene, without saving (with a loading scene
+  // open: the scene it is loading).
   static void ReloadScene();
   // The active scene's name.
   static std::string getSceneName();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/graphic.h"
+#include "game/inter_scene/Loader_settings.h"
 #include "flow_env.h"
 
 namespace {
@@ -91,6 +92,35 @@ TEST_F(FlowTest, ReloadSceneGoesThroughTheLoaderWithoutSaving) {
   EXPECT_TRUE(Scene_manager::hasSceneCargoLoad());
 }
 
+TEST_F(FlowTest, TwoSceneChangesInOneFrame) {
+  // A double click: two changes asked for in the same frame open the loading scene twice at the
+  // end of that frame. The settings object of the first one (a duplicate of the kept one) goes
+  // with its scene; the second loading scene carries on to the last target.
+  open(Scene_names::Stantion_menu);
+  Scene_manager::load_scene(Scene_names::scene_map, true);
+  finish_loading();
+  ASSERT_EQ(active(), "Map");
+  Scene_manager::ReloadScene();
+  Scene_manager::load_scene(Scene_names::Stantion_menu, true);
+  finish_loading();
+  EXPECT_EQ(active(), "Menu");
+  EXPECT_EQ(Scene_manager::lastScene, "Menu");
+  EXPECT_EQ(world->find_objects_of_type<rh::Loader_settings>().size(), 1u);
+}
+
+TEST_F(FlowTest, ReloadWhileLoadingKeepsTheTarget) {
+  // A reload asked for while the loading scene is the open one (an answer that comes late)
+  // reloads the scene being loaded, never the loading scene itself.
+  open(Scene_names::Stantion_menu);
+  Scene_manager::load_scene(Scene_names::scene_map, true);
+  frames(3);
+  ASSERT_EQ(active(), "loader");
+  Scene_manager::ReloadScene();
+  EXPECT_EQ(td().scene, "Map");
+  finish_loading();
+  EXPECT_EQ(active(), "Map");
+}
+
 TEST_F(FlowTest, Redirects) {
   struct Case {
     std::string target;
@@ -104,6 +134,7 @@ TEST_F(FlowTest, Redirects) {
       {"Cargo_manipulator", 0, "Cargo_manipulator", nullptr},
       {"", 0, "Menu", nullptr},
       {"Nowhere", 0, "Menu", "НЕТ СЦЕНЫ В БИЛДЕ"},
+      {"loader", 0, "Menu", "загрузка не может открыть саму себя"},  // would load itself for ever
   };
   open(Scene_names::Stantion_menu);
   for (const auto& c : cases) {

@@ -93,6 +93,13 @@ TEST(ScriptParse, ErrorsNameTheLine) {
     EXPECT_EQ(p.error.rfind(c.message, 0), 0u) << c.text << " gave: " << p.error;
   }
   EXPECT_NE(load_script("/nonexistent/dir/x.script").error.find("cannot read"), std::string::npos);
+
+  // Words from the file are quoted readably: control bytes escaped, a huge word cut.
+  ScriptParse bell = parse_script("fl\x1b[2Jy", "t");
+  EXPECT_EQ(bell.error, "t:1: unknown step \"fl\\x1b[2Jy\"");
+  ScriptParse huge = parse_script(std::string(100000, 'z'), "t");
+  EXPECT_EQ(huge.error.rfind("t:1: unknown step \"zzz", 0), 0u);
+  EXPECT_LT(huge.error.size(), 500u);
 }
 
 // A UI stage with a button, a press recorder and a drag recorder.

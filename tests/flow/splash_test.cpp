@@ -2,6 +2,10 @@
 // real time and the clamped final wait in game time, then "SplashLoader".
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "engine/core/paths.h"
+
 #include "engine/services/reachability.h"
 #include "game/ADS/AppLovinBase.h"
 #include "game/SplashLoader.h"
@@ -136,6 +140,25 @@ TEST_F(SplashTest, AcceptedShownWhenTheStepWasPassedBefore) {
     EXPECT_TRUE(logs.contains("нет AppLovinBase"));
     EXPECT_EQ(active(), "SplashLoader");
   }
+}
+
+TEST_F(SplashTest, ConsentFlowThatEndsAtOnceStillShowsTheMarkerFoundAtStart) {
+  // Without its settings the consent manager cannot be made: the flow "ends" inside init, and
+  // that end stores "GDPR" = 1. A first start must not be shown as accepted because of it.
+  const std::filesystem::path content = eng::paths::content_dir();
+  const std::filesystem::path empty = std::filesystem::path(dir) / "no_content";
+  std::filesystem::create_directories(empty);
+  eng::paths::set_content_dir(empty);
+  eng::LogCapture logs;
+  SplashLoader* splash = open_splash(0.5f, 0);
+  eng::paths::set_content_dir(content);
+  ASSERT_NE(splash, nullptr);
+  EXPECT_TRUE(logs.contains("going on without consent"));
+  EXPECT_EQ(prefs->get_int("GDPR"), 1);
+  EXPECT_FALSE(splash->is_accepted());
+  EXPECT_EQ(world->find("Accepted"), nullptr);
+  run_to_splash_loader();
+  EXPECT_EQ(active(), "SplashLoader");
 }
 
 }  // namespace
