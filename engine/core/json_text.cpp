@@ -44,6 +44,22 @@ inline int utf8_sequence(const unsigned char* s, size_t left) {
 
 inline bool plain_ascii(unsigned char c) { return c >= 0x20 && c < 0x80 && c != '"' && c != '\\'; }
 
+// Past the run of plain ASCII (no control character, quote or backslash) at p, eight bytes at
+// a time while they last.
+inline const char* skip_plain(const char* p, const char* end) {
+  constexpr uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+  while (end - p >= 8) {
+    uint64_t x;
+    std::memcpy(&x, p, 8);
+    uint64_t quote = x ^ (ones * '"'), backslash = x ^ (ones * '\\');
+    uint64_t special = ((x - ones * 0x20) & ~x) | ((quote - ones) & ~quote) | ((backslash - ones) & ~backslash) | x;
+    if (special & highs) break;
+    p += 8;
+  }
+  while (p != end && plain_ascii(static_cast<unsigned char>(*p))) ++p;
+  return p;
+}
+
 char hex_digit(unsigned v) { return "0123456789abcdef"[v & 0xF]; }
 
 int hex_value(char c) {
@@ -90,11 +106,9 @@ void append_string(std::string& out, std::string_view text) {
   size_t run = 0;
   size_t i = 0;
   while (i < size) {
+    i = size_t(skip_plain(text.data() + i, text.data() + size) - text.data());
+    if (i == size) break;
     unsigned char c = s[i];
-    if (plain_ascii(c)) {
-      ++i;
-      continue;
-    }
     if (c >= 0x80) {
       int n = utf8_sequence(s + i, size - i);
       if (n > 0) {
@@ -149,7 +163,8 @@ void append_signed(std::string& out, int64_t value) {
 
 // ---- reading ----
 
-JsonReader::JsonReader(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {
+JsonReader::JsonReader(std::string_view text)
+    : begin_(text.data()), p_(text.data()), end_(text.data() + text.size()) {
   // A UTF-8 byte-order mark may open the text; a broken one is an error.
   if (p_ != end_ && static_cast<unsigned char>(*p_) == 0xEF) {
     if (end_ - p_ >= 3 && static_cast<unsigned char>(p_[1]) == 0xBB && static_cast<unsigned char>(p_[2]) == 0xBF)
@@ -170,7 +185,8 @@ void JsonReader::skip_ws() {
 
 bool JsonReader::at_end() {
   skip_ws();
-  return !failed_ && p_ == end_;
+  // The parser we match takes a NUL byte where a token would start as the end of the text.
+  return !failed_ && (p_ == end_ || *p_ == '\0');
 }
 
 bool JsonReader::expect(char c) {
@@ -227,7 +243,7 @@ bool JsonReader::next_member(bool& first, std::string_view& key) {
     fail();
     return false;
   }
-  if (p_ == end_ || *p_ != '"' || !scan_string(key)) {
+  if (p_ == end_ || *p_ != '"' || !scan_string(&key)) {
     fail();
     return false;
   }
@@ -270,25 +286,27 @@ bool JsonReader::next_item(bool& first) {
   return false;
 }
 
-// p_ is at the opening quote. On success p_ is past the closing quote and `out` holds the
-// decoded text: a view into the input when the string has no escapes, else into scratch_.
-bool JsonReader::scan_string(std::string_view& out) {
+// p_ is at the opening quote. On success p_ is past the closing quote and, when `out` is
+// given, it holds the decoded text: a view into the input when the string has no escapes, else
+// into scratch_. Without `out` the string is only checked.
+bool JsonReader::scan_string(std::string_view* out) {
   const char* start = ++p_;
   bool escaped = false;
   while (true) {
-    // The plain run.
-    while (p_ != end_ && plain_ascii(static_cast<unsigned char>(*p_))) ++p_;
+    p_ = skip_plain(p_, end_);
     if (p_ == end_) {
       fail();
       return false;
     }
     unsigned char c = static_cast<unsigned char>(*p_);
     if (c == '"') {
-      if (!escaped) {
-        out = std::string_view(start, size_t(p_ - start));
-      } else {
-        scratch_.append(start, size_t(p_ - start));
-        out = scratch_;
+      if (out) {
+        if (!escaped) {
+          *out = std::string_view(start, size_t(p_ - start));
+        } else {
+          scratch_.append(start, size_t(p_ - start));
+          *out = scratch_;
+        }
       }
       ++p_;
       return true;
@@ -307,26 +325,27 @@ bool JsonReader::scan_string(std::string_view& out) {
       return false;
     }
     // A backslash: from here the string is built in scratch_.
-    if (!escaped) {
-      escaped = true;
-      scratch_.clear();
+    if (out) {
+      if (!escaped) scratch_.clear();
+      scratch_.append(start, size_t(p_ - start));
     }
-    scratch_.append(start, size_t(p_ - start));
+    escaped = true;
     ++p_;
     if (p_ == end_) {
       fail();
       return false;
     }
     char e = *p_++;
+    char plain = 0;
     switch (e) {
-      case '"': scratch_.push_back('"'); break;
-      case '\\': scratch_.push_back('\\'); break;
-      case '/': scratch_.push_back('/'); break;
-      case 'b': scratch_.push_back('\b'); break;
-      case 'f': scratch_.push_back('\f'); break;
-      case 'n': scratch_.push_back('\n'); break;
-      case 'r': scratch_.push_back('\r'); break;
-      case 't': scratch_.push_back('\t'); break;
+      case '"': plain = '"'; break;
+      case '\\': plain = '\\'; break;
+      case '/': plain = '/'; break;
+      case 'b': plain = '\b'; break;
+      case 'f': plain = '\f'; break;
+      case 'n': plain = '\n'; break;
+      case 'r': plain = '\r'; break;
+      case 't': plain = '\t'; break;
       case 'u': {
         auto hex4 = [this]() -> int {
           if (end_ - p_ < 4) return -1;
@@ -345,6 +364,7 @@ bool JsonReader::scan_string(std::string_view& out) {
           return false;
         }
         if (cp >= 0xD800 && cp <= 0xDBFF) {
+          // A high surrogate must be followed by an escaped low one.
           if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u') {
             fail();
             return false;
@@ -360,13 +380,15 @@ bool JsonReader::scan_string(std::string_view& out) {
           fail();
           return false;
         }
-        append_utf8(scratch_, uint32_t(cp));
-        break;
+        if (out) append_utf8(scratch_, uint32_t(cp));
+        start = p_;
+        continue;
       }
       default:
         fail();
         return false;
     }
+    if (out) scratch_.push_back(plain);
     start = p_;
   }
 }
@@ -464,7 +486,7 @@ bool JsonReader::scan_literal(std::string_view word) {
 
 bool JsonReader::read_string_view(std::string_view& out) {
   if (peek() != ValueKind::string) return false;
-  return scan_string(out);
+  return scan_string(&out);
 }
 
 bool JsonReader::read_string(std::string& out) {
@@ -499,7 +521,6 @@ bool JsonReader::read_null() {
 void JsonReader::skip_value() {
   // The closers of the containers being skipped, innermost last.
   skip_stack_.clear();
-  std::string_view ignored;
   while (true) {
     // A value.
     switch (peek()) {
@@ -511,7 +532,7 @@ void JsonReader::skip_value() {
           break;
         }
         skip_stack_.push_back('}');
-        if (p_ == end_ || *p_ != '"' || !scan_string(ignored) || !expect(':')) {
+        if (p_ == end_ || *p_ != '"' || !scan_string(nullptr) || !expect(':')) {
           fail();
           return;
         }
@@ -526,7 +547,7 @@ void JsonReader::skip_value() {
         skip_stack_.push_back(']');
         continue;
       case ValueKind::string:
-        if (!scan_string(ignored)) return;
+        if (!scan_string(nullptr)) return;
         break;
       case ValueKind::number:
         if (!scan_number(nullptr)) return;
@@ -561,7 +582,7 @@ void JsonReader::skip_value() {
       ++p_;
       if (skip_stack_.back() == '}') {
         skip_ws();
-        if (p_ == end_ || *p_ != '"' || !scan_string(ignored) || !expect(':')) {
+        if (p_ == end_ || *p_ != '"' || !scan_string(nullptr) || !expect(':')) {
           fail();
           return;
         }

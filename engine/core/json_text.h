@@ -60,10 +60,15 @@ class JsonReader {
   bool ok() const { return !failed_; }
   // Marks the text as bad (and stops the walk).
   void fail();
-  // True when only whitespace is left.
+  // True when only whitespace is left (or a NUL byte: nlohmann ends a text there).
   bool at_end();
   // The nesting depth of the value being walked: 0 for the whole text, 1 inside its object…
   int depth() const { return depth_; }
+  // Where the next value starts (after whitespace), in bytes from the start of the text.
+  size_t offset() {
+    skip_ws();
+    return size_t(p_ - begin_);
+  }
 
   // The kind of the next value, from its first character; `none` when there is no value there
   // (or the reader failed).
@@ -94,10 +99,11 @@ class JsonReader {
  private:
   void skip_ws();
   bool expect(char c);
-  bool scan_string(std::string_view& out);
+  bool scan_string(std::string_view* out);
   bool scan_number(Number* out);
   bool scan_literal(std::string_view word);
 
+  const char* begin_;
   const char* p_;
   const char* end_;
   bool failed_ = false;

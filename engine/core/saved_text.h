@@ -426,8 +426,6 @@ class TextReader {
   // record type that holds itself could meet it).
   static constexpr int kMaxDepth = 200;
 
-  bool duplicate = false;
-
   template <class T>
   void value(T& v) {
     using json_text::ValueKind;
@@ -496,51 +494,94 @@ class TextReader {
     }
   }
 
-  // The members of an object into the fields of `rec`; the text is expected to list them in
-  // the fields' order, which one pass over the fields then takes.
+  // The members of an object into the fields of `rec`. The text is expected to list them in
+  // the fields' order, which one pass over the fields then takes; others are looked up.
   template <class R>
   void record(R& rec) {
     if (in_.peek() != json_text::ValueKind::object || in_.depth() >= kMaxDepth) return in_.skip_value();
-    in_.enter_object();
+    const size_t offset = in_.offset();
     const std::vector<std::string_view>& names = field_names(rec);
+    if constexpr (!Check) {
+      while (next_twice_ < twice_.size() && twice_[next_twice_] < offset) ++next_twice_;
+      if (next_twice_ < twice_.size() && twice_[next_twice_] == offset) return record_with_repeats(rec, names);
+    }
+    in_.enter_object();
     SeenFields seen(names.size());
+    bool repeats = false;
     bool first = true;
-    bool pending = next_key(first);
+    bool pending = next_key(in_, first);
     size_t index = 0;
     rec.visit_fields([&](const char*, auto& field) {
       if (pending && key_ == names[index]) {
-        if (!seen.mark(index)) duplicate = true;
+        repeats |= !seen.mark(index);
         value(field);
-        pending = next_key(first);
+        pending = next_key(in_, first);
       }
       ++index;
     });
     // Members out of order, unknown ones, or a field named twice.
     while (pending) {
-      size_t found = std::find(names.begin(), names.end(), key_) - names.begin();
+      size_t found = size_t(std::find(names.begin(), names.end(), key_) - names.begin());
       if (found == names.size()) {
         in_.skip_value();
       } else {
-        if (!seen.mark(found)) duplicate = true;
-        size_t i = 0;
-        rec.visit_fields([&](const char*, auto& field) {
-          if (i++ == found) value(field);
-        });
+        repeats |= !seen.mark(found);
+        field_value(rec, found);
       }
-      pending = next_key(first);
+      pending = next_key(in_, first);
+    }
+    if constexpr (Check) {
+      if (repeats) twice_.push_back(offset);
     }
   }
 
+  // The offsets of the objects that name a field more than once: the checking walk finds
+  // them, the reading walk is given them.
+  std::vector<size_t> twice_;
+
  private:
+  // An object that names a field more than once: as in a parsed tree, where a later member
+  // replaces an earlier one of the same name, only the last of them is read.
+  template <class R>
+  void record_with_repeats(R& rec, const std::vector<std::string_view>& names) {
+    std::vector<uint32_t> left(names.size(), 0);
+    {
+      json_text::JsonReader ahead = in_;
+      ahead.enter_object();
+      bool first = true;
+      while (next_key(ahead, first)) {
+        size_t found = size_t(std::find(names.begin(), names.end(), key_) - names.begin());
+        if (found != names.size()) ++left[found];
+        ahead.skip_value();
+      }
+    }
+    in_.enter_object();
+    bool first = true;
+    while (next_key(in_, first)) {
+      size_t found = size_t(std::find(names.begin(), names.end(), key_) - names.begin());
+      if (found != names.size() && --left[found] == 0) field_value(rec, found);
+      else in_.skip_value();
+    }
+  }
+
+  // Reads the next value into the field at `index`.
+  template <class R>
+  void field_value(R& rec, size_t index) {
+    size_t i = 0;
+    rec.visit_fields([&](const char*, auto& field) {
+      if (i++ == index) value(field);
+    });
+  }
+
   // The next member that the filter lets through; its key in key_. False at the object's end.
-  bool next_key(bool& first) {
+  bool next_key(json_text::JsonReader& in, bool& first) {
     std::string_view key;
-    while (in_.next_member(first, key)) {
-      if (!filter_ || (*filter_)(in_.depth(), key)) {
+    while (in.next_member(first, key)) {
+      if (!filter_ || (*filter_)(in.depth(), key)) {
         key_ = key;
         return true;
       }
-      in_.skip_value();
+      in.skip_value();
     }
     return false;
   }
@@ -571,6 +612,7 @@ class TextReader {
   json_text::JsonReader& in_;
   const KeyFilter* filter_;
   std::string_view key_;
+  size_t next_twice_ = 0;
 };
 
 }  // namespace detail
@@ -611,27 +653,20 @@ std::string to_text(const R& record, Extra&& extra) {
 template <class R>
 bool from_text(std::string_view text, R& record, const KeyFilter& filter = {}) {
   const KeyFilter* keys = filter ? &filter : nullptr;
+  // First a walk that changes nothing, so that a bad text leaves the record as it was.
+  std::vector<size_t> twice;
   {
     json_text::JsonReader in(text);
     if (in.peek() != json_text::ValueKind::object) return false;
     detail::TextReader<true> check(in, keys);
     check.record(record);
     if (!in.at_end()) return false;
-    if (check.duplicate) {
-      // A member named twice: the last one counts. Rare enough to leave to the tree reader.
-      Json::parser_callback_t callback = nullptr;
-      if (keys)
-        callback = [keys](int depth, Json::parse_event_t event, Json& parsed) {
-          if (event != Json::parse_event_t::key || !parsed.is_string()) return true;
-          return (*keys)(depth, parsed.get_ref<const std::string&>());
-        };
-      Json j = Json::parse(text, callback, /*allow_exceptions=*/false);
-      if (j.is_discarded() || !j.is_object()) return false;
-      return from_json(j, record);
-    }
+    twice = std::move(check.twice_);
   }
+  std::sort(twice.begin(), twice.end());
   json_text::JsonReader in(text);
   detail::TextReader<false> reader(in, keys);
+  reader.twice_ = std::move(twice);
   reader.record(record);
   return in.ok();
 }
