@@ -26,7 +26,11 @@
 //   {"x","y","z","w"};
 // - lists are arrays (an empty list is []); nested records are objects;
 // - an asset reference is written {"instanceID": n} and never read back from a save; content
-//   files name the asset by path instead (a JSON string), which is read.
+//   files name the asset by path instead (a JSON string), which is read;
+// - of a member named twice in one object, the last one counts (as in a parsed tree).
+//
+// to_json / from_json work on a parsed tree (eng::Json). to_text / from_text give the same
+// results without one, walking the fields straight to and from the text; saved games use them.
 #include <algorithm>
 #include <array>
 #include <functional>
