@@ -16,8 +16,10 @@
 #include "engine/services/metrics.h"
 #include "game/AppMetricaActivator.h"
 #include "game/CrashlyticsInit.h"
+#include "game/Data_manager/Data_manager.h"
 #include "game/Game.h"
 #include "game/ServiceViews.h"
+#include "game/content/ContentPack.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -63,6 +65,18 @@ int main(int argc, char** argv) {
     return 1;
   }
   eng::localization().restore_language();
+  // The designers' content: a damaged or missing file stops the start, never half a world.
+  static rh::ContentPack content;
+  std::vector<std::string> content_problems;
+  std::filesystem::path content_dir = eng::paths::content_dir() / "content";
+  if (!rh::ContentPack::read(content_dir, content, content_problems)) {
+    for (const auto& p : content_problems) eng::log_error("content: {}", p);
+    std::fprintf(stderr, "railhaul: the content pack in %s cannot be used:\n", content_dir.string().c_str());
+    for (const auto& p : content_problems) std::fprintf(stderr, "  %s\n", p.c_str());
+    eng::log::close_file();
+    return 1;
+  }
+  rh::ContentPack::install(&content);
 
   int code = 0;
   {
@@ -76,9 +90,14 @@ int main(int argc, char** argv) {
       code = 2;
     } else {
       code = app.run(scene);
+      // On the desktop the game is closed rather than sent to the background: what the player
+      // did since the last scene change goes to disk now (no cloud copy: its answer would come
+      // on a frame that never runs).
+      if (rh::Data_manager* data = rh::Data_manager::Instance; data && data->isLoad) data->SaveJson(false);
     }
   }
   rh::UninstallServiceViews();
+  rh::ContentPack::install(nullptr);
   eng::crash::uninstall();
   eng::install_metrics(nullptr);
   eng::install_analytics(nullptr);

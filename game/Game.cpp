@@ -1,11 +1,18 @@
 #include "game/Game.h"
 
+#include "game/inter_scene/Scene_names.h"
+#include "game/scenes/Scenes.h"
+
 namespace rh {
 
 void register_scenes(eng::World& world) {
-  // Until their screens exist, every scene is an empty stage.
-  for (const char* name : {"Splash", "SplashLoader", "Menu", "Map", "Cargo_manipulator", "Gameplay", "loader"})
-    world.register_scene(name, [](eng::Scene&) {});
+  world.register_scene(Scene_names::Splash, scenes::build_Splash);
+  world.register_scene(Scene_names::SplashLoader, scenes::build_SplashLoader);
+  world.register_scene(Scene_names::scene_loading, scenes::build_loader);
+  world.register_scene(Scene_names::Stantion_menu, scenes::build_Menu);
+  world.register_scene(Scene_names::scene_map, scenes::build_Map);
+  world.register_scene(Scene_names::Cargo_manipulator, scenes::build_Cargo_manipulator);
+  world.register_scene(Scene_names::scene_gameplay, scenes::build_Gameplay);
 }
 
 }  // namespace rh

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <thread>
 
@@ -123,7 +124,34 @@ void App::handle_events() {
   while (SDL_PollEvent(&e)) handle_event(e);
 }
 
+bool App::write_frame(const std::filesystem::path& file) {
+  // Headless draws only when a frame is read back: this one.
+  if (headless_) {
+    systems_->ensure_video(options_.window_width, options_.window_height);
+    systems_->draw();
+  }
+  return systems_->save_png(file);
+}
+
+bool App::start_script() {
+  if (!options_.script) return true;
+  ScriptParse parsed = load_script(*options_.script);
+  if (!parsed.error.empty()) {
+    log_error("Script not run: {}", parsed.error);
+    std::fprintf(stderr, "railhaul: %s\n", parsed.error.c_str());
+    return false;
+  }
+  ScriptHooks hooks;
+  hooks.screenshot = [this](const std::filesystem::path& file) { return write_frame(file); };
+  hooks.quit = [this](int code) { quit(code); };
+  hooks.screenshot_dir = paths::data_dir() / "screenshots";
+  log_info("Script {}: {} steps", *options_.script, parsed.script.steps.size());
+  script_ = std::make_unique<ScriptRunner>(std::move(parsed.script), world_, input(), std::move(hooks));
+  return true;
+}
+
 int App::run(const std::string& first_scene) {
+  if (!start_script()) return 2;
   if (!world_.load_scene(first_scene)) {
     log_error("Cannot start: scene \"{}\" does not exist", first_scene);
     return 2;
@@ -156,15 +184,19 @@ int App::run(const std::string& first_scene) {
         if (spent < budget) std::this_thread::sleep_for(budget - spent);
       }
     }
+    if (script_) {
+      if (!script_->finished()) script_->tick();
+      // Also a script with no steps at all: a headless run has nothing else to end it.
+      if (script_->finished() && !script_->failed() && headless_ && running_) {
+        log_info("Script finished");
+        quit(0);
+      }
+    }
     ++frames;
   }
   if (options_.screenshot) {
     // Headless draws only this one frame: the state after the last step.
-    if (headless_) {
-      systems_->ensure_video(options_.window_width, options_.window_height);
-      systems_->draw();
-    }
-    if (!systems_->save_png(*options_.screenshot)) {
+    if (!write_frame(*options_.screenshot)) {
       log_error("Screenshot {} could not be written", *options_.screenshot);
       if (exit_code_ == 0) exit_code_ = 1;
     }

@@ -8,11 +8,15 @@
 // as at most 0.25 s), vertical sync and a target frame rate as the game sets them; F11 or
 // Alt+Enter toggles fullscreen, F12 saves a screenshot into the data folder's screenshots/,
 // and losing focus pauses the game (time scale 0 until focus comes back).
+//
+// With --script FILE the scripted-input runner (script.h) is ticked after every frame; a
+// failed step ends the run with status 3, and a headless run ends with 0 when the script does.
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "engine/app/command_line.h"
+#include "engine/app/script.h"
 #include "engine/app/systems.h"
 #include "engine/core/world.h"
 
@@ -49,12 +53,16 @@ class App {
   void handle_event(const SDL_Event& e);
   // A screenshot into the data folder's screenshots/ (the frame last drawn).
   bool save_screenshot();
+  // The running script, if any.
+  ScriptRunner* script() { return script_.get(); }
 
  private:
   void handle_events();
   void focus_lost();
   void focus_gained();
   void toggle_fullscreen();
+  bool start_script();
+  bool write_frame(const std::filesystem::path& file);
 
   CommandLine options_;
   World world_;
@@ -66,6 +74,7 @@ class App {
   bool focus_paused_ = false;
   float saved_time_scale_ = 1.0f;
   bool screenshot_requested_ = false;
+  std::unique_ptr<ScriptRunner> script_;
 };
 
 }  // namespace eng

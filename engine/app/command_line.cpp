@@ -26,6 +26,8 @@ std::string usage_text() {
          "  --screenshot FILE.png write the last frame as PNG when exiting\n"
          "  --window WxH          window size (default 1280x720)\n"
          "  --fullscreen          start fullscreen (F11 or Alt+Enter toggles)\n"
+         "  --script FILE         drive the game by the timed steps in FILE (see docs/script.md);\n"
+         "                        a failed step exits with status 3\n"
          "  --help                show this text\n"
          "  --version             show the version\n";
 }
@@ -85,6 +87,13 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
         return r;
       }
       o.screenshot = v;
+    } else if (a == "--script") {
+      if (!value(v)) return r;
+      if (v.empty()) {
+        r.error = "option --script needs a file";
+        return r;
+      }
+      o.script = v;
     } else if (a == "--window") {
       if (!value(v)) return r;
       auto x = v.find('x');

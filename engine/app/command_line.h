@@ -1,7 +1,8 @@
 #pragma once
 // The railhaul command line:
 //   railhaul [--headless] [--frames N] [--data-dir DIR] [--seed N] [--scene NAME]
-//            [--screenshot FILE.png] [--window WxH] [--fullscreen] [--help] [--version]
+//            [--screenshot FILE.png] [--window WxH] [--fullscreen] [--script FILE]
+//            [--help] [--version]
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@ struct CommandLine {
   std::optional<uint32_t> seed;
   std::optional<std::string> scene;
   std::optional<std::string> screenshot;
+  std::optional<std::string> script;  // scripted input (docs/script.md)
   int window_width = 1280;
   int window_height = 720;
   bool fullscreen = false;

@@ -234,6 +234,8 @@ void World::sweep() {
   std::erase_if(components_, [](Component* c) { return !*c->alive_; });
   std::erase(start_queue_, nullptr);
   std::erase_if(start_queue_, [](Component* c) { return !*c->alive_; });
+  // A destroy asked for this frame of something a scene unload has just taken away.
+  std::erase_if(destroy_queue_, [](Object* o) { return !*o->alive_; });
   for (auto& o : objects_) {
     if (!*o->alive_) {
       dead_objects.push_back(std::move(o));

@@ -40,7 +40,7 @@ class Localization {
 
   // Reads every *.json file of `dir` in name order; the first language read is the first
   // language (where design-time terms go). A file that cannot be read is logged and skipped.
-  // Returns the number of languages read.
+  // Returns the number of tables read (several tables may add to one language).
   int load_directory(const std::filesystem::path& dir);
   // Reads one table from its text; false (logged, nothing changed) when it is malformed.
   // A table for a language already known (same code) adds to and replaces its terms.

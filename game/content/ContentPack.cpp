@@ -9,12 +9,6 @@ namespace {
 const ContentPack* g_installed = nullptr;
 }
 
-bool ContentPack::read(const std::filesystem::path& dir, ContentPack& out, std::vector<std::string>& problems) {
-  (void)out;
-  problems.push_back(dir.string() + ": the content pack reader is not written yet");
-  return false;
-}
-
 void ContentPack::install(const ContentPack* pack) { g_installed = pack; }
 const ContentPack* ContentPack::installed() { return g_installed; }
 

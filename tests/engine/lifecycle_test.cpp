@@ -169,6 +169,39 @@ TEST(Lifecycle, KeptObjectsSurviveASceneLoad) {
   EXPECT_EQ(j.back(), "a:destroy");
 }
 
+// Destroys itself (its object, or only itself) as soon as it wakes, as a duplicate does.
+struct SelfDestroyer : Component {
+  explicit SelfDestroyer(bool whole_object) : whole_object_(whole_object) {}
+  void awake() override {
+    if (whole_object_) world().destroy(&game_object());
+    else world().destroy(this);
+  }
+  bool whole_object_;
+};
+
+TEST(Lifecycle, DestroyAskedForByASceneThatIsReplacedInTheSameFrame) {
+  // Two scene changes in one frame: the first scene's duplicate asks for its own destruction
+  // while it wakes, then the second load takes the whole first scene away before that destroy
+  // has run. The destroy must not reach the freed object on the next frame.
+  for (bool whole_object : {true, false}) {
+    SCOPED_TRACE(whole_object ? "object" : "component");
+    World world;
+    world.register_scene("A", [&](eng::Scene& s) { s.create_object("dup")->add_component<SelfDestroyer>(whole_object); });
+    world.register_scene("B", [&](eng::Scene& s) { s.create_object("in_b"); });
+    world.load_scene("A");
+    world.load_scene("B");
+    world.step(kFrame);
+    ASSERT_EQ(world.active_scene_name(), "B");
+    for (int i = 0; i < 3; ++i) world.step(kFrame);
+    EXPECT_EQ(world.find("dup"), nullptr);
+    EXPECT_NE(world.find("in_b"), nullptr);
+    // Memory given back and taken again must not be mistaken for the old object either.
+    for (int i = 0; i < 50; ++i) world.create_object("filler")->add_component<SelfDestroyer>(true);
+    for (int i = 0; i < 3; ++i) world.step(kFrame);
+    EXPECT_EQ(world.object_count(), 1u);
+  }
+}
+
 TEST(Lifecycle, AsyncLoadHoldsAtNinetyPercentUntilAllowed) {
   World world;
   world.register_scene("Next", [](eng::Scene& s) { s.create_object("n"); });

@@ -5,6 +5,7 @@
 #include <SDL2/SDL.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "engine/app/app.h"
 
@@ -49,6 +50,37 @@ TEST(App, HeadlessScreenshotDrawsTheLastFrame) {
   ASSERT_TRUE(app.systems().video());
   EXPECT_EQ(app.systems().read_frame().width, 320);
   EXPECT_TRUE(std::filesystem::exists(file));
+}
+
+TEST(App, HeadlessScriptRunEndsWithItsScript) {
+  // The frame cap is only a safety net: each run must end on its own long before it.
+  const auto dir = std::filesystem::path(RAILHAUL_BINARY_DIR) / "test_output" / "app_scripts";
+  std::filesystem::create_directories(dir / "a_folder.script");
+  struct Case {
+    const char* file;
+    const char* text;  // nullptr: the file is not written (a folder, or missing)
+    int code;
+  } cases[] = {
+      {"steps.script", "wait 0.1\n", 0},
+      {"comments_only.script", "# nothing to do yet\n\n", 0},
+      {"empty.script", "", 0},
+      {"quits.script", "quit 4\n", 4},
+      {"a_folder.script", nullptr, 2},
+      {"missing.script", nullptr, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const auto file = dir / c.file;
+    if (c.text) std::ofstream(file, std::ios::binary) << c.text;
+    CommandLine o;
+    o.headless = true;
+    o.frames = 600;
+    o.script = file.string();
+    App app(o);
+    app.world().register_scene("s", [](Scene&) {});
+    EXPECT_EQ(app.run("s"), c.code);
+    EXPECT_LT(app.world().time().frame_count, 60);
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/math.h"
 #include "engine/core/saved_text.h"
 #include "game/map/Map_enums.h"
 
@@ -23,9 +24,15 @@ struct Stantion_data_sm {
   float progress = 0;  // 0 .. maxStantionProgress
   std::vector<int32_t> id_cargo_import;
   std::vector<int32_t> id_cargo_export;
+  // Where the map shows the station (map units; a leg's track length is its straight map
+  // distance times the map's k_distance_stantion) and its road links: the id_data of every
+  // station one road leads to from here. Links are one-way; a two-way road is listed at both ends.
+  eng::Vec2 map_position;
+  std::vector<int32_t> stantion_connected;
 
   RH_SAVED_FIELDS(name, description, FabricName, ResourceName, id, id_data, type, region, iconBuildBroken,
-                  iconBuildNormal, employer, progress, id_cargo_import, id_cargo_export)
+                  iconBuildNormal, employer, progress, id_cargo_import, id_cargo_export, map_position,
+                  stantion_connected)
   bool operator==(const Stantion_data_sm&) const = default;
 
   // "Stantion_<id_data>_name" / "_description" / "_fabric" / "_resource", else the own text.

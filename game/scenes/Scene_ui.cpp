@@ -1,0 +1,168 @@
+#include "game/scenes/Scene_ui.h"
+
+#include <fstream>
+
+#include "engine/core/log.h"
+#include "engine/core/paths.h"
+#include "engine/core/saved_text.h"
+#include "engine/localization/localization.h"
+#include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "game/Data_manager/Data_manager.h"
+#include "game/inter_scene/Scene_manager.h"
+#include "game/inter_scene/Scene_names.h"
+#include "game/inter_scene/TD_cheker.h"
+#include "game/inter_scene/TransferData.h"
+
+namespace rh::scenes {
+
+namespace {
+
+Flow_settings load_flow_settings() {
+  Flow_settings s;
+  auto file = eng::paths::content_dir() / "scenes" / "flow.json";
+  std::ifstream in(file);
+  if (!in) {
+    eng::log_warning("Scenes: {} не найден, беру значения по умолчанию", file.string());
+    return s;
+  }
+  eng::Json j = eng::Json::parse(in, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) {
+    eng::log_error("Scenes: {} испорчен, беру значения по умолчанию", file.string());
+    return s;
+  }
+  auto number = [&](const eng::Json& o, const char* key, float& out, float lo, float hi) {
+    if (!o.is_object() || !o.contains(key)) return;
+    const auto& v = o[key];
+    if (!v.is_number() || !(v.get<double>() >= lo && v.get<double>() <= hi)) {
+      eng::log_warning("Scenes: {}: \"{}\" должно быть числом от {} до {}", file.string(), key, lo, hi);
+      return;
+    }
+    out = v.get<float>();
+  };
+  auto text = [&](const eng::Json& o, const char* key, std::string& out) {
+    if (o.is_object() && o.contains(key) && o[key].is_string()) out = o[key].get<std::string>();
+  };
+  const eng::Json empty = eng::Json::object();
+  const eng::Json& splash = j.contains("splash") ? j["splash"] : empty;
+  const eng::Json& loader = j.contains("loader") ? j["loader"] : empty;
+  number(splash, "TimeToSceneLoad", s.TimeToSceneLoad, 0, 60);
+  text(splash, "UrlPrivacy", s.UrlPrivacy);
+  text(splash, "UrlRules", s.UrlRules);
+  number(loader, "MinTime", s.MinTime, 0, 60);
+  return s;
+}
+
+}  // namespace
+
+const Flow_settings& Flow_settings::get() {
+  static const Flow_settings s = load_flow_settings();
+  return s;
+}
+
+std::string term(const std::string& key, const std::string& fallback) { return eng::localization().text_or(key, fallback); }
+
+eng::GameObject* make_camera(eng::Scene& scene, eng::Color background) {
+  eng::GameObject* cam = scene.create_object("Main Camera");
+  cam->set_tag("MainCamera");
+  cam->add_component<eng::Camera>()->background = background;
+  return cam;
+}
+
+eng::GameObject* make_canvas(eng::Scene& scene, const std::string& name) {
+  eng::GameObject* canvas = scene.create_object(name);
+  canvas->add_component<eng::Canvas>();
+  return canvas;
+}
+
+eng::GameObject* make_element(eng::GameObject* parent, const std::string& name, eng::Vec2 size, eng::Vec2 pos) {
+  eng::GameObject* o = parent->scene()->create_object(name, parent);
+  auto* rt = o->add_component<eng::RectTransform>();
+  rt->size_delta = size;
+  rt->set_anchored_position(pos);
+  return o;
+}
+
+eng::GameObject* make_stretched(eng::GameObject* parent, const std::string& name) {
+  eng::GameObject* o = make_element(parent, name, {0, 0}, {0, 0});
+  auto* rt = o->get_component<eng::RectTransform>();
+  rt->anchor_min = {0, 0};
+  rt->anchor_max = {1, 1};
+  return o;
+}
+
+eng::Image* make_panel(eng::GameObject* parent, const std::string& name, eng::Vec2 size, eng::Vec2 pos, eng::Color color) {
+  auto* img = make_element(parent, name, size, pos)->add_component<eng::Image>();
+  img->sprite = "sprites/ui/panel.svg";
+  img->type = eng::ImageType::sliced;
+  img->border = {24, 24, 24, 24};
+  img->color = color;
+  return img;
+}
+
+eng::Text* make_text(eng::GameObject* parent, const std::string& name, const std::string& text, eng::Vec2 size,
+                     eng::Vec2 pos, int font_size, eng::Color color, eng::FontStyle style) {
+  auto* t = make_element(parent, name, size, pos)->add_component<eng::Text>();
+  t->text = text;
+  t->font_size = font_size;
+  t->font_style = style;
+  t->alignment = eng::TextAnchor::middle_center;
+  t->color = color;
+  t->raycast_target = false;
+  return t;
+}
+
+eng::Button* make_button(eng::GameObject* parent, const std::string& name, const std::string& label, eng::Vec2 pos,
+                         std::function<void()> on_click, eng::Vec2 size) {
+  eng::GameObject* b = make_element(parent, name, size, pos);
+  auto* img = b->add_component<eng::Image>();
+  img->sprite = "sprites/ui/button.svg";
+  img->type = eng::ImageType::sliced;
+  img->border = {28, 28, 28, 28};
+  auto* button = b->add_component<eng::Button>();
+  if (on_click) button->on_click.connect(std::move(on_click));
+  eng::GameObject* t = make_stretched(b, "Label");
+  auto* text = t->add_component<eng::Text>();
+  text->text = label;
+  text->font_size = 46;
+  text->font_style = eng::FontStyle::bold;
+  text->alignment = eng::TextAnchor::middle_center;
+  text->color = {0.12f, 0.14f, 0.18f, 1};
+  text->raycast_target = false;
+  return button;
+}
+
+TD_cheker* add_keeper(eng::Scene& scene, bool own_copies) {
+  if (own_copies || !TransferData::Instance) scene.create_object("TransferData")->add_component<TransferData>();
+  if (own_copies || !Data_manager::Instance) scene.create_object("Data_manager")->add_component<Data_manager>();
+  return scene.create_object("TD_cheker")->add_component<TD_cheker>();
+}
+
+eng::GameObject* build_placeholder(eng::Scene& scene, const std::string& caption_key, const std::string& caption,
+                                   eng::Color background) {
+  make_camera(scene, background);
+  eng::GameObject* canvas = make_canvas(scene);
+  auto* bg = make_stretched(canvas, "Background")->add_component<eng::Image>();
+  bg->color = background;
+  bg->raycast_target = false;
+  // Sizes and places in multiples of 3 canvas units: whole pixels at 1280×720.
+  make_panel(canvas, "Panel", {1002, 930}, {0, -30}, {1, 1, 1, 0.93f});
+  const eng::Color ink{0.13f, 0.15f, 0.2f, 1};
+  make_text(canvas, "Title", scene.name(), {960, 150}, {0, 351}, 110, ink, eng::FontStyle::bold);
+  make_text(canvas, "Caption", term(caption_key, caption), {960, 72}, {0, 261}, 44, {0.35f, 0.38f, 0.45f, 1});
+  eng::GameObject* column = make_element(canvas, "Buttons", {702, 630}, {0, -111});
+  const std::string targets[] = {Scene_names::Stantion_menu, Scene_names::scene_map, Scene_names::Cargo_manipulator,
+                                 Scene_names::scene_gameplay};
+  float y = 198;
+  for (const std::string& target : targets) {
+    if (target == scene.name()) continue;
+    make_button(column, "Go_" + target, term("flow_go_" + target, target), {0, y},
+                [target] { Scene_manager::load_scene(target); }, kButtonSize);
+    y -= 126;
+  }
+  add_keeper(scene);
+  return column;
+}
+
+}  // namespace rh::scenes

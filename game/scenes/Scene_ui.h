@@ -1,0 +1,56 @@
+#pragma once
+// Small builders shared by the scene builders: camera, canvas, full-screen backgrounds, texts
+// and buttons, the scene keeper, and the designer settings of the start-up and loading scenes
+// (data/scenes/flow.json).
+#include <functional>
+#include <string>
+
+#include "engine/core/math.h"
+#include "engine/core/world.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/selectable.h"
+
+namespace rh {
+class TD_cheker;
+}
+
+namespace rh::scenes {
+
+// Designer values of the start-up and loading scenes; defaults when the file is missing or bad.
+struct Flow_settings {
+  float TimeToSceneLoad = 2.0f;
+  std::string UrlPrivacy = "https://example.com/railhaul/privacy";
+  std::string UrlRules = "https://example.com/railhaul/terms";
+  float MinTime = 3.0f;
+  static const Flow_settings& get();
+};
+
+// The placeholder scenes' buttons; their column steps by 126 units from y 198 down.
+inline constexpr eng::Vec2 kButtonSize{621, 102};
+
+// A localised text with its fallback.
+std::string term(const std::string& key, const std::string& fallback);
+
+eng::GameObject* make_camera(eng::Scene& scene, eng::Color background);
+eng::GameObject* make_canvas(eng::Scene& scene, const std::string& name = "Canvas");
+// A UI element under `parent`: centred anchors, `size` and position in canvas units.
+eng::GameObject* make_element(eng::GameObject* parent, const std::string& name, eng::Vec2 size, eng::Vec2 pos);
+// A UI element filling its parent.
+eng::GameObject* make_stretched(eng::GameObject* parent, const std::string& name);
+eng::Image* make_panel(eng::GameObject* parent, const std::string& name, eng::Vec2 size, eng::Vec2 pos, eng::Color color);
+eng::Text* make_text(eng::GameObject* parent, const std::string& name, const std::string& text, eng::Vec2 size,
+                     eng::Vec2 pos, int font_size, eng::Color color, eng::FontStyle style = eng::FontStyle::regular);
+eng::Button* make_button(eng::GameObject* parent, const std::string& name, const std::string& label, eng::Vec2 pos,
+                         std::function<void()> on_click, eng::Vec2 size = kButtonSize);
+
+// The scene keeper; a hand-off record and a game state of the scene's own are added when no
+// long-lived ones exist yet (or always, with own_copies).
+TD_cheker* add_keeper(eng::Scene& scene, bool own_copies = false);
+
+// A simple scene until its screen exists: keeper, the name in large text, a caption and one
+// button per other scene ("Go_" + name) through Scene_manager::load_scene. Returns the column
+// object the buttons sit in (a scene may add its own).
+eng::GameObject* build_placeholder(eng::Scene& scene, const std::string& caption_key, const std::string& caption,
+                                   eng::Color background);
+
+}  // namespace rh::scenes
