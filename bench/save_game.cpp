@@ -94,6 +94,16 @@ void BM_SaveJson(benchmark::State& state) {
   rh::TransferData td;
   rh::Data_manager d;
   fill(d, td);
+  // The text written without a tree must be the tree's text.
+  d.SaveJson();
+  eng::Json tree = eng::saved::to_json(d);
+  tree["onBankUpdate"] = eng::Json::object({{"listeners", d.onBankUpdate.handler_count()}});
+  tree["onTrainAvaibleUpdate"] = eng::Json::object({{"listeners", d.onTrainAvaibleUpdate.handler_count()}});
+  if (tree.dump(-1, ' ', false, eng::Json::error_handler_t::replace) != d.json) {
+    state.SkipWithError("the saved text differs from the tree's text");
+    eng::install_prefs(nullptr);
+    return;
+  }
   for (auto _ : state) {
     d.SaveJson();
     benchmark::DoNotOptimize(d.json.data());
@@ -112,6 +122,17 @@ void BM_LoadJson(benchmark::State& state) {
   rh::Data_manager d;
   fill(d, td);
   d.SaveJson();
+  // Reading without a tree must give what the tree gives.
+  {
+    rh::Data_manager streamed, tree;
+    auto parsed = eng::saved::parse(d.json);
+    if (!eng::saved::from_text(d.json, streamed) || !parsed || !eng::saved::from_json(*parsed, tree) ||
+        eng::saved::to_text(streamed) != eng::saved::to_text(tree)) {
+      state.SkipWithError("reading the saved text differs from reading its tree");
+      eng::install_prefs(nullptr);
+      return;
+    }
+  }
   for (auto _ : state) {
     d.isLoad = false;
     d.LoadJson();

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 
 namespace eng {
@@ -35,66 +36,6 @@ bool write_all(int fd, std::string_view data) {
     data.remove_prefix(size_t(n));
   }
   return true;
-}
-
-// Length of the valid UTF-8 sequence starting at s[i], or 0 when it is not valid.
-size_t utf8_sequence(std::string_view s, size_t i) {
-  unsigned char c = static_cast<unsigned char>(s[i]);
-  size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-  if (n == 0 || i + n > s.size()) return 0;
-  for (size_t k = 1; k < n; ++k)
-    if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 0;
-  if (n == 2 && c < 0xC2) return 0;  // overlong
-  if (n == 3) {
-    unsigned char d = static_cast<unsigned char>(s[i + 1]);
-    if ((c == 0xE0 && d < 0xA0) || (c == 0xED && d >= 0xA0)) return 0;  // overlong, surrogate
-  }
-  if (n == 4) {
-    unsigned char d = static_cast<unsigned char>(s[i + 1]);
-    if ((c == 0xF0 && d < 0x90) || c > 0xF4 || (c == 0xF4 && d >= 0x90)) return 0;
-  }
-  return n;
-}
-
-// Appends `text` as a JSON string. Large saved games pass through here on every flush, so
-// plain runs are copied whole; invalid UTF-8 becomes U+FFFD.
-void append_json_string(std::string& out, std::string_view text) {
-  out.push_back('"');
-  size_t run = 0;
-  for (size_t i = 0; i < text.size();) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\') {
-      ++i;
-      continue;
-    }
-    if (c >= 0x80) {
-      size_t n = utf8_sequence(text, i);
-      if (n > 0) {
-        i += n;
-        continue;
-      }
-    }
-    out.append(text.data() + run, i - run);
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (c < 0x20) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04x", c);
-          out += buf;
-        } else {
-          out += "\xEF\xBF\xBD";
-        }
-    }
-    ++i;
-    run = i;
-  }
-  out.append(text.data() + run, text.size() - run);
-  out.push_back('"');
 }
 
 }  // namespace
@@ -242,16 +183,15 @@ bool Prefs::flush() {
   for (auto& [key, value] : values_) {
     text += first ? "\n " : ",\n ";
     first = false;
-    append_json_string(text, key);
+    json_text::append_string(text, key);
     text += ": ";
     if (auto* i = std::get_if<int>(&value)) {
-      text += std::to_string(*i);
+      json_text::append_integer(text, *i);
     } else if (auto* f = std::get_if<float>(&value)) {
       // A float setting always carries a decimal point or an exponent, so it reads back as one.
-      nlohmann::json number = std::isfinite(*f) ? double(*f) : 0.0;
-      text += number.dump();
+      json_text::append_double(text, double(*f));
     } else {
-      append_json_string(text, std::get<std::string>(value));
+      json_text::append_string(text, std::get<std::string>(value));
     }
   }
   text += first ? "}" : "\n}";

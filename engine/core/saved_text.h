@@ -26,8 +26,14 @@
 //   {"x","y","z","w"};
 // - lists are arrays (an empty list is []); nested records are objects;
 // - an asset reference is written {"instanceID": n} and never read back from a save; content
-//   files name the asset by path instead (a JSON string), which is read.
+//   files name the asset by path instead (a JSON string), which is read;
+// - of a member named twice in one object, the last one counts (as in a parsed tree).
+//
+// to_json / from_json work on a parsed tree (eng::Json). to_text / from_text give the same
+// results without one, walking the fields straight to and from the text; saved games use them.
+#include <algorithm>
 #include <array>
+#include <functional>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -41,6 +47,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/json_text.h"
 #include "engine/core/math.h"
 
 namespace eng {
@@ -151,6 +158,20 @@ bool from_json(const Json& j, R& record) {
   return true;
 }
 
+// A double that is a whole number inside the range of I. The upper end is exclusive and a
+// power of two (2^31, 2^63, 2^64), so it is exact as a double: comparing against
+// double(INT64_MAX), which rounds up to 2^63, would let 2^63 through to an overflowing cast.
+template <class I>
+bool whole_double_fits(double d) {
+  if (!std::isfinite(d) || d != std::floor(d)) return false;
+  constexpr double upper = [] {
+    double u = 1;
+    for (int k = 0; k < std::numeric_limits<I>::digits; ++k) u *= 2;
+    return u;
+  }();
+  return d >= double(std::numeric_limits<I>::min()) && d < upper;
+}
+
 template <class I>
 bool read_integer(const Json& j, I& v) {
   if (j.is_number_integer()) {
@@ -172,8 +193,7 @@ bool read_integer(const Json& j, I& v) {
   if (j.is_number_float()) {
     // A whole number written with a fraction part (3.0) is accepted.
     double d = j.get<double>();
-    if (!std::isfinite(d) || d != std::floor(d)) return false;
-    if (d < double(std::numeric_limits<I>::min()) || d > double(std::numeric_limits<I>::max())) return false;
+    if (!whole_double_fits<I>(d)) return false;
     v = I(d);
     return true;
   }
@@ -252,20 +272,407 @@ bool read(const Json& j, T& v) {
   }
 }
 
-// ---- texts ----
+// ---- texts, written and read without a document tree ----
+//
+// to_text and from_text walk the record's fields straight to and from the text. They give the
+// same results as the tree functions above: to_text prints exactly what to_json(record).dump()
+// prints, and from_text reads exactly what from_json(parsed text) reads.
+
+namespace detail {
+
+// The float members of vectors, rotations and colours, listed like a record's fields.
+template <class T>
+struct FloatMembers {
+  T& v;
+  template <class V>
+  void visit_fields(V&& visit) {
+    if constexpr (std::is_same_v<T, Vec2>) {
+      visit("x", v.x), visit("y", v.y);
+    } else if constexpr (std::is_same_v<T, Vec3>) {
+      visit("x", v.x), visit("y", v.y), visit("z", v.z);
+    } else if constexpr (std::is_same_v<T, Quat>) {
+      visit("x", v.x), visit("y", v.y), visit("z", v.z), visit("w", v.w);
+    } else {
+      visit("r", v.r), visit("g", v.g), visit("b", v.b), visit("a", v.a);
+    }
+  }
+};
+template <class T>
+constexpr bool is_float_members_v =
+    std::is_same_v<T, Vec2> || std::is_same_v<T, Vec3> || std::is_same_v<T, Quat> || std::is_same_v<T, Color>;
+
+template <class T>
+void write_text(std::string& out, const T& v);
+
+// Writes the fields of `record` as members, each after a comma unless `first`.
+template <class R>
+void write_members(std::string& out, const R& record, bool& first) {
+  const_cast<R&>(record).visit_fields([&](const char* name, auto& field) {
+    if (!first) out.push_back(',');
+    first = false;
+    json_text::append_string(out, name);
+    out.push_back(':');
+    write_text(out, field);
+  });
+}
+
+template <class R>
+void write_record(std::string& out, const R& record) {
+  out.push_back('{');
+  bool first = true;
+  write_members(out, record, first);
+  out.push_back('}');
+}
+
+inline void write_float(std::string& out, float f) {
+  // Whole floats of up to 24 bits print as "n.0" (what the shortest double form of n is);
+  // the others go through the same float → double step as float_for_json.
+  if (f == std::trunc(f) && std::fabs(f) < 16777216.0f) {
+    if (f == 0) {
+      out.append(std::signbit(f) ? "-0.0" : "0.0");
+    } else {
+      json_text::append_signed(out, int64_t(f));
+      out.append(".0");
+    }
+    return;
+  }
+  json_text::append_double(out, float_for_json(f));
+}
+
+template <class T>
+void write_text(std::string& out, const T& v) {
+  if constexpr (std::is_same_v<T, bool>) {
+    out.append(v ? "true" : "false");
+  } else if constexpr (std::is_same_v<T, float>) {
+    write_float(out, v);
+  } else if constexpr (std::is_same_v<T, double>) {
+    json_text::append_double(out, v);
+  } else if constexpr (std::is_enum_v<T>) {
+    json_text::append_signed(out, static_cast<int64_t>(v));
+  } else if constexpr (std::is_integral_v<T>) {
+    json_text::append_integer(out, v);
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    json_text::append_string(out, v);
+  } else if constexpr (is_float_members_v<T>) {
+    write_record(out, FloatMembers<T>{const_cast<T&>(v)});
+  } else if constexpr (std::is_same_v<T, AssetRef>) {
+    out.append("{\"instanceID\":");
+    json_text::append_signed(out, v.instance_id);
+    out.push_back('}');
+  } else if constexpr (is_vector<T>::value || is_std_array<T>::value) {
+    out.push_back('[');
+    bool first = true;
+    for (const auto& e : v) {
+      if (!first) out.push_back(',');
+      first = false;
+      write_text(out, e);
+    }
+    out.push_back(']');
+  } else if constexpr (Record<T>) {
+    write_record(out, v);
+  } else {
+    static_assert(sizeof(T) == 0, "no saved-text form for this type");
+  }
+}
+
+// The saved names of a record type's fields, in order (read once per type).
+template <class R>
+const std::vector<std::string_view>& field_names(R& record) {
+  static const std::vector<std::string_view> names = [&] {
+    std::vector<std::string_view> out;
+    record.visit_fields([&](const char* name, auto&) { out.emplace_back(name); });
+    return out;
+  }();
+  return names;
+}
+
+// Which fields of one object were already read (a member named twice is noticed).
+class SeenFields {
+ public:
+  explicit SeenFields(size_t count) {
+    if (count > 64) big_.assign(count, false);
+  }
+  // Marks field i; false when it was marked already.
+  bool mark(size_t i) {
+    if (big_.empty()) {
+      uint64_t bit = uint64_t(1) << i;
+      bool fresh = !(small_ & bit);
+      small_ |= bit;
+      return fresh;
+    }
+    bool fresh = !big_[i];
+    big_[i] = true;
+    return fresh;
+  }
+
+ private:
+  uint64_t small_ = 0;
+  std::vector<bool> big_;
+};
+
+}  // namespace detail
+
+// Decides, for each member key of an object being read, whether it is read (true) or passed
+// over; `depth` counts the objects and arrays around the key (1 for the text's own members).
+using KeyFilter = std::function<bool(int depth, std::string_view key)>;
+
+namespace detail {
+
+// Walks a text into a record. A checking walk (Check = true) changes nothing: it proves the
+// text is JSON and notes whether an object read into the record names one of its fields twice.
+// The reading walk then runs on a text known to be good.
+template <bool Check>
+class TextReader {
+ public:
+  TextReader(json_text::JsonReader& in, const KeyFilter* filter) : in_(in), filter_(filter) {}
+
+  // Objects and arrays nested deeper than this inside the fields are passed over (only a
+  // record type that holds itself could meet it).
+  static constexpr int kMaxDepth = 200;
+
+  template <class T>
+  void value(T& v) {
+    using json_text::ValueKind;
+    if constexpr (Check && !Record<T> && !is_float_members_v<T> && !is_vector<T>::value &&
+                  !is_std_array<T>::value) {
+      // A plain value: only its form matters to the check.
+      in_.skip_value();
+    } else if constexpr (std::is_same_v<T, bool>) {
+      bool b;
+      if (in_.read_bool(b)) v = b;
+      else in_.skip_value();
+    } else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double> || std::is_integral_v<T> ||
+                         std::is_enum_v<T>) {
+      json_text::Number n;
+      if (!in_.read_number(n)) return in_.skip_value();
+      if constexpr (std::is_same_v<T, float>) {
+        double d = n.as_double();
+        if (std::isfinite(d) && std::fabs(d) <= double(std::numeric_limits<float>::max())) v = float(d);
+      } else if constexpr (std::is_same_v<T, double>) {
+        double d = n.as_double();
+        if (std::isfinite(d)) v = d;
+      } else if constexpr (std::is_enum_v<T>) {
+        std::underlying_type_t<T> raw{};
+        if (integer(n, raw)) v = static_cast<T>(raw);
+      } else {
+        integer(n, v);
+      }
+    } else if constexpr (std::is_same_v<T, std::string>) {
+      if (!in_.read_string(v)) in_.skip_value();
+    } else if constexpr (std::is_same_v<T, AssetRef>) {
+      // Saved identities mean nothing in this run; only a content path is taken.
+      if (!in_.read_string(v.path)) in_.skip_value();
+    } else if constexpr (is_float_members_v<T>) {
+      FloatMembers<T> members{v};
+      record(members);
+    } else if constexpr (is_vector<T>::value) {
+      if (in_.peek() != json_text::ValueKind::array || in_.depth() >= kMaxDepth) return in_.skip_value();
+      in_.enter_array();
+      bool first = true;
+      if constexpr (Check) {
+        // Items are read into a stand-in that is never changed.
+        static typename T::value_type stand_in{};
+        while (in_.next_item(first)) value(stand_in);
+      } else {
+        T out;
+        while (in_.next_item(first)) {
+          typename T::value_type e{};
+          value(e);
+          out.push_back(std::move(e));
+        }
+        if (in_.ok()) v = std::move(out);
+      }
+    } else if constexpr (is_std_array<T>::value) {
+      if (in_.peek() != json_text::ValueKind::array || in_.depth() >= kMaxDepth) return in_.skip_value();
+      in_.enter_array();
+      bool first = true;
+      size_t i = 0;
+      while (in_.next_item(first)) {
+        if (i < v.size()) value(v[i++]);
+        else in_.skip_value();
+      }
+    } else if constexpr (Record<T>) {
+      record(v);
+    } else {
+      static_assert(sizeof(T) == 0, "no saved-text form for this type");
+    }
+  }
+
+  // The members of an object into the fields of `rec`. The text is expected to list them in
+  // the fields' order, which one pass over the fields then takes; others are looked up.
+  template <class R>
+  void record(R& rec) {
+    if (in_.peek() != json_text::ValueKind::object || in_.depth() >= kMaxDepth) return in_.skip_value();
+    const size_t offset = in_.offset();
+    const std::vector<std::string_view>& names = field_names(rec);
+    if constexpr (!Check) {
+      while (next_twice_ < twice_.size() && twice_[next_twice_] < offset) ++next_twice_;
+      if (next_twice_ < twice_.size() && twice_[next_twice_] == offset) return record_with_repeats(rec, names);
+    }
+    in_.enter_object();
+    SeenFields seen(names.size());
+    bool repeats = false;
+    bool first = true;
+    bool pending = next_key(in_, first);
+    size_t index = 0;
+    rec.visit_fields([&](const char*, auto& field) {
+      if (pending && key_ == names[index]) {
+        repeats |= !seen.mark(index);
+        value(field);
+        pending = next_key(in_, first);
+      }
+      ++index;
+    });
+    // Members out of order, unknown ones, or a field named twice.
+    while (pending) {
+      size_t found = size_t(std::find(names.begin(), names.end(), key_) - names.begin());
+      if (found == names.size()) {
+        in_.skip_value();
+      } else {
+        repeats |= !seen.mark(found);
+        field_value(rec, found);
+      }
+      pending = next_key(in_, first);
+    }
+    if constexpr (Check) {
+      if (repeats) twice_.push_back(offset);
+    }
+  }
+
+  // The offsets of the objects that name a field more than once: the checking walk finds
+  // them, the reading walk is given them.
+  std::vector<size_t> twice_;
+
+ private:
+  // An object that names a field more than once: as in a parsed tree, where a later member
+  // replaces an earlier one of the same name, only the last of them is read.
+  template <class R>
+  void record_with_repeats(R& rec, const std::vector<std::string_view>& names) {
+    std::vector<uint32_t> left(names.size(), 0);
+    {
+      json_text::JsonReader ahead = in_;
+      ahead.enter_object();
+      bool first = true;
+      while (next_key(ahead, first)) {
+        size_t found = size_t(std::find(names.begin(), names.end(), key_) - names.begin());
+        if (found != names.size()) ++left[found];
+        ahead.skip_value();
+      }
+    }
+    in_.enter_object();
+    bool first = true;
+    while (next_key(in_, first)) {
+      size_t found = size_t(std::find(names.begin(), names.end(), key_) - names.begin());
+      if (found != names.size() && --left[found] == 0) field_value(rec, found);
+      else in_.skip_value();
+    }
+  }
+
+  // Reads the next value into the field at `index`.
+  template <class R>
+  void field_value(R& rec, size_t index) {
+    size_t i = 0;
+    rec.visit_fields([&](const char*, auto& field) {
+      if (i++ == index) value(field);
+    });
+  }
+
+  // The next member that the filter lets through; its key in key_. False at the object's end.
+  bool next_key(json_text::JsonReader& in, bool& first) {
+    std::string_view key;
+    while (in.next_member(first, key)) {
+      if (!filter_ || (*filter_)(in.depth(), key)) {
+        key_ = key;
+        return true;
+      }
+      in.skip_value();
+    }
+    return false;
+  }
+
+  template <class I>
+  static bool integer(const json_text::Number& n, I& v) {
+    using Kind = json_text::Number::Kind;
+    if (n.kind == Kind::unsigned_integer) {
+      if (n.u > uint64_t(std::numeric_limits<I>::max())) return false;
+      v = I(n.u);
+      return true;
+    }
+    if (n.kind == Kind::signed_integer) {
+      if constexpr (std::is_signed_v<I>) {
+        if (n.i < int64_t(std::numeric_limits<I>::min()) || n.i > int64_t(std::numeric_limits<I>::max())) return false;
+      } else {
+        if (n.i < 0 || uint64_t(n.i) > uint64_t(std::numeric_limits<I>::max())) return false;
+      }
+      v = I(n.i);
+      return true;
+    }
+    // A whole number written with a fraction part (3.0) is accepted.
+    if (!whole_double_fits<I>(n.d)) return false;
+    v = I(n.d);
+    return true;
+  }
+
+  json_text::JsonReader& in_;
+  const KeyFilter* filter_;
+  std::string_view key_;
+  size_t next_twice_ = 0;
+};
+
+}  // namespace detail
 
 template <class R>
 std::string to_text(const R& record) {
-  return to_json(record).dump(-1, ' ', false, Json::error_handler_t::replace);
+  std::string out;
+  out.reserve(256);
+  detail::write_record(out, record);
+  return out;
 }
 
-// Parses `text` and reads it into `record`. Returns false, leaving the record untouched, when
-// the text is not a JSON object.
+// The record's members, then further members written by `extra`, which is called with a
+// visitor taking (name, value) like a record's field list: the text of a record that has a few
+// members of its own after the record's.
+template <class R, class Extra>
+std::string to_text(const R& record, Extra&& extra) {
+  std::string out;
+  out.reserve(256);
+  out.push_back('{');
+  bool first = true;
+  detail::write_members(out, record, first);
+  extra([&](const char* name, const auto& value) {
+    if (!first) out.push_back(',');
+    first = false;
+    json_text::append_string(out, name);
+    out.push_back(':');
+    detail::write_text(out, value);
+  });
+  out.push_back('}');
+  return out;
+}
+
+// Reads `text` into `record`: the members present and of a fitting kind; the others keep their
+// values. Returns false, leaving the record untouched, when the text is not a JSON object.
+// With a filter, members whose key it refuses are passed over (the filter sees the keys of
+// the objects being read, possibly more than once).
 template <class R>
-bool from_text(std::string_view text, R& record) {
-  Json j = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (j.is_discarded() || !j.is_object()) return false;
-  return from_json(j, record);
+bool from_text(std::string_view text, R& record, const KeyFilter& filter = {}) {
+  const KeyFilter* keys = filter ? &filter : nullptr;
+  // First a walk that changes nothing, so that a bad text leaves the record as it was.
+  std::vector<size_t> twice;
+  {
+    json_text::JsonReader in(text);
+    if (in.peek() != json_text::ValueKind::object) return false;
+    detail::TextReader<true> check(in, keys);
+    check.record(record);
+    if (!in.at_end()) return false;
+    twice = std::move(check.twice_);
+  }
+  std::sort(twice.begin(), twice.end());
+  json_text::JsonReader in(text);
+  detail::TextReader<false> reader(in, keys);
+  reader.twice_ = std::move(twice);
+  reader.record(record);
+  return in.ok();
 }
 
 // Parses without exceptions; nullopt when the text is not JSON.

@@ -396,6 +396,16 @@ std::string Data_manager::checkText(const std::string& saveText) const {
 
 // ---------------- save ----------------
 
+namespace {
+
+// How many listeners an event has, as the saved game shows it.
+struct Listeners {
+  uint64_t listeners = 0;
+  RH_SAVED_FIELDS(listeners)
+};
+
+}  // namespace
+
 void Data_manager::SaveJson(bool sendCloud) {
   if (!isLoad) return;
   eng::log_info("Сохранение данных");
@@ -412,11 +422,12 @@ void Data_manager::SaveJson(bool sendCloud) {
   Player.copy_masked_to_plain();
   if (td) transferDataString = td->toJson();
 
-  eng::Json j = eng::saved::to_json(*this);
-  // The listeners the scenes bind to the two events; nothing reads them back.
-  j["onBankUpdate"] = eng::Json::object({{"listeners", onBankUpdate.handler_count()}});
-  j["onTrainAvaibleUpdate"] = eng::Json::object({{"listeners", onTrainAvaibleUpdate.handler_count()}});
-  json = j.dump(-1, ' ', false, eng::Json::error_handler_t::replace);
+  // After the game state, the listeners the scenes bind to the two events; nothing reads them
+  // back.
+  json = eng::saved::to_text(*this, [&](auto&& member) {
+    member("onBankUpdate", Listeners{onBankUpdate.handler_count()});
+    member("onTrainAvaibleUpdate", Listeners{onTrainAvaibleUpdate.handler_count()});
+  });
 
   if (GooglePlayServices && !_isTutorial && sendCloud && GPGSManager::IsAuthenticated())
     GPGSManager::WriteSaveData(std::vector<uint8_t>(json.begin(), json.end()));
@@ -433,15 +444,15 @@ namespace {
 
 // The members of a saved game that loading takes; the rest are passed over while parsing, so
 // the designers' data in a save costs no time to load.
-bool taken_member(const std::string& top) {
-  static const std::vector<std::string> taken{"transferDataString", "Player",  "Employers", "Crew",
+bool taken_member(std::string_view top) {
+  static constexpr std::string_view taken[]{"transferDataString", "Player",  "Employers", "Crew",
                                               "Stantions",          "Regions", "Trains"};
-  return std::find(taken.begin(), taken.end(), top) != taken.end();
+  return std::find(std::begin(taken), std::end(taken), top) != std::end(taken);
 }
-bool taken_field(const std::string& top, const std::string& field) {
-  static const std::vector<std::string> train{"wheelsLevel", "engineLevel", "filterLevel", "waterLevel", "sandLevel",
+bool taken_field(std::string_view top, std::string_view field) {
+  static constexpr std::string_view train[]{"wheelsLevel", "engineLevel", "filterLevel", "waterLevel", "sandLevel",
                                               "fuelLevel",   "isOpen",      "ColorBody",   "ColorSmoke"};
-  if (top == "Trains") return std::find(train.begin(), train.end(), field) != train.end();
+  if (top == "Trains") return std::find(std::begin(train), std::end(train), field) != std::end(train);
   if (top == "Stantions") return field == "progress";
   if (top == "Regions") return field == "progress" || field == "isOpenNextRegion" || field == "isActive";
   if (top == "Employers") return field == "reputation";
@@ -452,19 +463,15 @@ bool taken_field(const std::string& top, const std::string& field) {
 
 bool Data_manager::parseSave(const std::string& text, Data_manager& out) {
   std::string top;
-  eng::Json::parser_callback_t filter = [&top](int depth, eng::Json::parse_event_t event, eng::Json& parsed) {
-    if (event != eng::Json::parse_event_t::key || !parsed.is_string()) return true;
-    const std::string& key = parsed.get_ref<const std::string&>();
+  eng::saved::KeyFilter filter = [&top](int depth, std::string_view key) {
     if (depth == 1) {
       top = key;
-      return taken_member(key);
+      return taken_member(top);
     }
     if (depth == 3) return taken_field(top, key);  // members of a list entry
     return true;
   };
-  eng::Json j = eng::Json::parse(text, filter, /*allow_exceptions=*/false);
-  if (j.is_discarded() || !j.is_object()) return false;
-  return eng::saved::from_json(j, out);
+  return eng::saved::from_text(text, out, filter);
 }
 
 void Data_manager::validatePlayer() {

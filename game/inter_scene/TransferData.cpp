@@ -118,10 +118,8 @@ void TransferData::saveRestartData() {
 }
 
 bool TransferData::fromJson(const std::string& text, const Data_manager* data) {
-  auto j = eng::saved::parse(text);
-  if (!j || !j->is_object()) return false;
   TransferData_record next = record();
-  eng::saved::from_json(*j, next);
+  if (!eng::saved::from_text(text, next)) return false;
   next.validate(data, record());
   record() = std::move(next);
   return true;
