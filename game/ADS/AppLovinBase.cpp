@@ -107,12 +107,16 @@ void AppLovinBase::OnSdkReady(const eng::AdSdkConfiguration& config) {
 
 eng::Routine AppLovinBase::TutorialWait() {
   co_await eng::wait_real_seconds(1.0f);
-  const bool tutorial_done = eng::prefs().get_int("tutorial_done", 0) == 1;
+  auto tutorial_finished = [] { return eng::prefs().get_int("tutorial_done", 0) == 1; };
+  bool tutorial_done = tutorial_finished();
   eng::log_info("AppLovin: ожидание обучения (tutorial_done = {}, контроллер {}, состояние игры {})", tutorial_done,
                 Tutorial().exists && Tutorial().exists(), game_state_exists());
   // After the tutorial no scene need hold a tutorial controller: only the game state is waited for.
-  while (!game_state_exists() || (!tutorial_done && !(Tutorial().exists && Tutorial().exists())))
+  // The tutorial may end while we wait (a first run played through it): look again each time.
+  while (!game_state_exists() || (!tutorial_done && !(Tutorial().exists && Tutorial().exists()))) {
     co_await eng::wait_real_seconds(0.01f);
+    tutorial_done = tutorial_finished();
+  }
   co_await eng::wait_real_seconds(0.5f);
 
   const int slide = Tutorial().current_slide_id ? Tutorial().current_slide_id() : 0;

@@ -59,6 +59,18 @@ TEST_F(AdsTest, StartsAfterTheTutorialWithoutATutorialController) {
   EXPECT_EQ(sdk.inter_loads.size(), 1u);  // 1 s after the full-screen set-up
 }
 
+TEST_F(AdsTest, ATutorialFinishedWhileWaitingStartsTheServices) {
+  // A first run: the tutorial is played in this run, and no scene holds a tutorial controller.
+  prefs.set_int("tutorial_done", 0);
+  make_ads();
+  run(5.0);
+  EXPECT_FALSE(ads->services_started());
+  prefs.set_int("tutorial_done", 1);
+  run(1.0);
+  EXPECT_TRUE(ads->services_started());
+  EXPECT_EQ(sdk.rewarded_loads.size(), 1u);
+}
+
 TEST_F(AdsTest, TheSdkGetsTheConsentFlowAnswerNotTrue) {
   make_ads();
   ads->SetUserConsent(false);
