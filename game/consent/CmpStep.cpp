@@ -11,9 +11,17 @@ namespace rh::Orva {
 
 eng::Routine ShowFirstLayerAndWait(std::shared_ptr<CmpAnswer> answer, float timeout) {
   eng::consent_platform().show_first_layer([answer](const std::vector<eng::CmpConsent>& consents) {
-    if (answer->answered || answer->closed) return;  // a late answer after the time-out is ignored
+    if (answer->answered) return;
     answer->answered = true;
     answer->consents = consents;
+    // The screen outlived our wait and the player has answered it since: the answer is still
+    // theirs to keep, though the flow has gone on.
+    if (answer->closed) {
+      UserConsentManager* manager = UserConsentManager::Existing();
+      if (!manager) return;
+      UserConsentManager::Log("CMP consent came after the wait was given up.");
+      ApplyCmpAnswer(*answer, manager->Context());
+    }
   });
   UserConsentManager::Log("Waiting for CMP consent.");
   float waited = 0.0f;

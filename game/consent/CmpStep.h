@@ -11,7 +11,8 @@
 namespace rh::Orva {
 
 // Shows the first layer and waits for its answer (shared by the start flow and the settings).
-// `answered` stays false when no answer came within `timeout` seconds of real time.
+// `answered` stays false when no answer came within `timeout` seconds of real time; an answer
+// the player gives later still goes into the live manager's context.
 struct CmpAnswer {
   bool answered = false;
   bool closed = false;  // given up waiting

@@ -29,6 +29,8 @@ UserConsentManager& UserConsentManager::Instance() {
   return *p;
 }
 
+UserConsentManager* UserConsentManager::Existing() { return instance().get(); }
+
 void UserConsentManager::SetInstance(std::unique_ptr<UserConsentManager> manager) { instance() = std::move(manager); }
 
 UserConsentManager::UserConsentManager(std::optional<UserConsentSettings> settings, UserConsentLocalization localization)

@@ -29,6 +29,8 @@ class UserConsentManager {
   // The instance, or nullptr (with an error line) when the configuration is broken: for
   // callers that must not throw (the settings window).
   static UserConsentManager* TryInstance();
+  // The instance if it has been made, else nullptr (never makes one).
+  static UserConsentManager* Existing();
   // Replaces the instance (tests; nullptr: made again on next use).
   static void SetInstance(std::unique_ptr<UserConsentManager> manager);
 

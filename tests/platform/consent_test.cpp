@@ -193,6 +193,33 @@ TEST_F(ConsentTest, ASilentPlatformScreenTimesOut) {
   EXPECT_FALSE(on_disk().contains("conscmp"));
 }
 
+// The screen stays up after the flow stopped waiting for it; a press on it then still counts.
+TEST_F(ConsentTest, AnAnswerGivenAfterTheWaitWasGivenUpIsKept) {
+  struct HeldScreen : eng::FirstLayerView {
+    void show(const std::vector<eng::CmpConsent>& offered, eng::ConsentPlatform::ResponseFn fn) override {
+      consents = offered;
+      answer = std::move(fn);
+    }
+    std::vector<eng::CmpConsent> consents;
+    eng::ConsentPlatform::ResponseFn answer;
+  } screen;
+  platform.set_view(&screen);
+  disk->set_int("cons", 1);
+  platform.settings().should_collect_consent = true;
+  make();
+  start();
+  run(130.0);
+  EXPECT_EQ(callbacks, 1);
+  ASSERT_TRUE(screen.answer);
+  EXPECT_FALSE(on_disk().contains("conscmp"));
+  screen.answer(screen.consents);
+  screen.answer(screen.consents);  // a second press changes nothing
+  platform.set_view(nullptr);
+  EXPECT_EQ(on_disk().value("conscmp", 0), 1);
+  EXPECT_EQ(UserConsentManager::Instance().Context().CmpConsents.size(), 2u);
+  EXPECT_EQ(callbacks, 1);
+}
+
 TEST_F(ConsentTest, ConfigurationErrorsCallBackAtOnce) {
   eng::LogCapture log;
   UserConsentManager::SetInstance(nullptr);
