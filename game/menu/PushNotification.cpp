@@ -41,19 +41,25 @@ std::string PushNotification::emojiReplace(std::string text) {
 }
 
 std::time_t PushNotification::FireTime(std::time_t now, int delay_hours, int random_hours) {
+  // Settings files may hold any number: a negative offset keeps only its hour of the day (the
+  // next time that hour comes), and no reminder lies more than ten years ahead.
+  constexpr long long kMaxHours = 10LL * 366 * 24;
+  long long hours = static_cast<long long>(delay_hours) + random_hours;
+  if (hours < 0) hours = ((hours % 24) + 24) % 24;
+  if (hours > kMaxHours) hours = kMaxHours;
   std::tm midnight{};
   localtime_r(&now, &midnight);
   midnight.tm_hour = 0;
   midnight.tm_min = 0;
   midnight.tm_sec = 0;
   std::tm at = midnight;
-  at.tm_hour = delay_hours + random_hours;
+  at.tm_hour = static_cast<int>(hours);
   at.tm_isdst = -1;
   std::time_t t = std::mktime(&at);
   if (t <= now) {
     at = midnight;
     at.tm_mday += 1;
-    at.tm_hour = delay_hours + random_hours;
+    at.tm_hour = static_cast<int>(hours);
     at.tm_isdst = -1;
     t = std::mktime(&at);
   }

@@ -67,6 +67,11 @@ TEST_F(PushTest, FireTimeTable) {
       {9, 0, kMidnight + 33 * 3600},   // 09:00 exactly now: passed, moved a day
       {2, 3, kMidnight + 29 * 3600},   // 05:00 passed: 05:00 tomorrow
       {48, 1, kMidnight + 49 * 3600},
+      // Hostile settings: never due at once, never an overflow.
+      {-30, 0, kMidnight + 18 * 3600},   // 18:00 of some earlier day: 18:00 today
+      {-2, 1, kMidnight + 23 * 3600},    // 23:00 yesterday: 23:00 today
+      {-27, 3, kMidnight + 24 * 3600},   // 00:00: tomorrow's midnight
+      {2147483647, 7, kMidnight + 10LL * 366 * 24 * 3600},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.delay * 100 + c.random);
