@@ -268,8 +268,13 @@ void AppLovinBase::ShowRewardAd(Callback cb, const std::string& place) {
     eng::GameObject* window = WaiterPanel(world(), CanvasTr.get());
     if (window) window->set_local_position({0, 0, 0});
     auto* loader = window ? window->get_component<LoaderAds>() : nullptr;
-    if (loader) loader->init(callback, place);
-    else eng::log_error("AppLovin: шаблон окна ожидания без LoaderAds");
+    if (loader) {
+      loader->init(callback, place);
+    } else if (window) {
+      // Nothing would ever close it: the request ends here instead of leaving it on screen.
+      eng::log_error("AppLovin: шаблон окна ожидания без LoaderAds");
+      world().destroy(window);
+    }
   }
   isDisplayedADS = false;
 }

@@ -152,6 +152,16 @@ TEST_F(LoaderAdsTest, ARewardForAScreenThatIsGoneIsDropped) {
   EXPECT_EQ(paid, 1);
 }
 
+TEST_F(LoaderAdsTest, ATemplateWithoutTheWaitComponentLeavesNoWindowBehind) {
+  ads->WaiterPanel = [](eng::World& w, eng::GameObject* parent) { return w.create_object("BrokenPanel", parent); };
+  const float scale = world.time().time_scale;
+  ads->ShowRewardAd([] {}, "upgrade");
+  run(0.1);
+  EXPECT_EQ(world.find("BrokenPanel"), nullptr);
+  EXPECT_EQ(world.time().time_scale, scale);
+  EXPECT_FALSE(ads->isDisplayedADS);
+}
+
 TEST_F(LoaderAdsTest, ButtonsListRegistersItsButtons) {
   ads->Buttons.push_back(eng::Handle<eng::GameObject>(world.create_object("old")));
   auto* list = world.create_object("List")->add_component<ADSButtonsList>();
