@@ -108,6 +108,12 @@ std::optional<std::vector<uint8_t>> base64_decode(const std::string& in) {
   return out;
 }
 
+const Json& member_or_null(const Json& object, const char* name) {
+  static const Json null_value;
+  auto it = object.find(name);
+  return it != object.end() ? *it : null_value;
+}
+
 GamesService* g_installed = nullptr;
 
 // Runs `fn` on the game thread `frames` frames after the next one, unless its owner is gone.
@@ -164,14 +170,18 @@ std::optional<SavedGameMetadata> FolderGamesService::load_metadata(const std::fi
     log_warning("games service: {} is not a saved game, left alone", file.string());
     return std::nullopt;
   }
+  // The folder may be synced by another program: every member is read by kind, never trusted.
   SavedGameMetadata m;
-  m.filename = j->value("name", "");
-  m.description = j->value("description", "");
-  double played = j->value("played_seconds", 0.0);
-  m.total_time_played_seconds = std::isfinite(played) && played > 0 ? played : 0.0;
-  m.last_modified_unix = j->value("modified", int64_t(0));
+  saved::read(member_or_null(*j, "name"), m.filename);
+  saved::read(member_or_null(*j, "description"), m.description);
+  double played = 0.0;
+  saved::read(member_or_null(*j, "played_seconds"), played);
+  m.total_time_played_seconds = played > 0 ? played : 0.0;
+  saved::read(member_or_null(*j, "modified"), m.last_modified_unix);
   if (data) {
-    auto bytes = base64_decode(j->value("data", ""));
+    std::string text;
+    const Json& stored = member_or_null(*j, "data");
+    auto bytes = stored.is_null() || saved::read(stored, text) ? base64_decode(text) : std::nullopt;
     if (!bytes) {
       log_warning("games service: the contents of {} are damaged", file.string());
       return std::nullopt;
@@ -204,6 +214,8 @@ std::optional<SavedGameMetadata> FolderGamesService::resolve_conflicts(const std
   }
   std::vector<uint8_t> best_data;
   auto best = load_metadata(main, &best_data);
+  // The saved game is the one asked for, whatever name its contents carry.
+  if (best) best->filename = filename;
   if (copies.empty()) return best;
   for (auto& c : copies) {
     std::vector<uint8_t> data;
@@ -235,6 +247,14 @@ void FolderGamesService::open(const std::string& filename,
       return;
     }
     auto meta = resolve_conflicts(filename);
+    std::error_code ec;
+    if (!meta && std::filesystem::exists(file_for(filename), ec)) {
+      // A damaged file (or one a sync program is still writing) is never replaced by an empty
+      // saved game: the request fails and the file stays for a later try.
+      log_error("games service: {} cannot be read, left as it is", file_for(filename).string());
+      if (done) done(SavedGameRequestStatus::InternalError, std::nullopt);
+      return;
+    }
     if (!meta) {
       SavedGameMetadata fresh;
       fresh.filename = filename;

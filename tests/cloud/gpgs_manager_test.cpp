@@ -225,4 +225,60 @@ TEST_F(Cloud, PickerAnswers) {
   EXPECT_EQ(order, std::vector<std::string>{"read"});
 }
 
+// Files in the cloud folder come from whatever syncs it: members of the wrong kind or out of
+// range must neither throw nor be taken as they stand.
+TEST_F(Cloud, HostileSavedGameFilesAreRefusedNotThrown) {
+  sign_in();
+  const std::string good_data = "eyJhIjoxfQ==";  // {"a":1}
+  struct Case {
+    const char* name;
+    std::string body;
+    bool readable;  // its data can still be taken
+  } cases[] = {
+      {"name_kind", R"({"name": 5, "description": "x", "played_seconds": 1, "modified": 0, "data": ")" + good_data + "\"}", true},
+      {"desc_kind", R"({"name": "desc_kind", "description": [1], "played_seconds": 1, "modified": 0, "data": ")" + good_data + "\"}", true},
+      {"played_kind", R"({"name": "played_kind", "description": "", "played_seconds": "lots", "modified": 0, "data": ")" + good_data + "\"}", true},
+      {"modified_kind", R"({"name": "modified_kind", "description": "", "played_seconds": 1, "modified": {}, "data": ")" + good_data + "\"}", true},
+      {"modified_huge", R"({"name": "modified_huge", "description": "", "played_seconds": 1, "modified": 1e300, "data": ")" + good_data + "\"}", true},
+      {"renamed", R"({"name": "someone_else", "description": "", "played_seconds": 1, "modified": 0, "data": ")" + good_data + "\"}", true},
+      {"data_kind", R"({"name": "data_kind", "description": "", "played_seconds": 1, "modified": 0, "data": 42})", false},
+      {"data_damaged", R"({"name": "data_damaged", "description": "", "played_seconds": 1, "modified": 0, "data": "@@@"})", false},
+  };
+  fs::create_directories(folder);
+  for (const auto& c : cases) std::ofstream(service->file_for(c.name), std::ios::binary) << c.body;
+
+  std::vector<eng::SavedGameMetadata> listed;
+  ASSERT_NO_THROW({
+    GPGSManager::GetSavesList([&](Status, std::vector<eng::SavedGameMetadata> l) { listed = std::move(l); });
+    pump();
+  });
+  EXPECT_EQ(listed.size(), std::size(cases)) << "every description is listed";
+  for (const auto& m : listed) EXPECT_GE(m.last_modified_unix, 0) << m.filename;
+
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Status status = Status::Success;
+    std::vector<uint8_t> data;
+    bool answered = false;
+    ASSERT_NO_THROW({
+      GPGSManager::ReadSaveData(c.name, [&](Status s, std::vector<uint8_t> b) {
+        answered = true;
+        status = s;
+        data = std::move(b);
+      });
+      pump();
+    });
+    ASSERT_TRUE(answered);
+    if (c.readable) {
+      EXPECT_EQ(status, Status::Success);
+      EXPECT_EQ(std::string(data.begin(), data.end()), "{\"a\":1}");
+    } else {
+      // Refused, and the file is left for a later try rather than replaced by an empty game.
+      EXPECT_NE(status, Status::Success);
+      std::ifstream in(service->file_for(c.name), std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.body);
+    }
+  }
+}
+
 }  // namespace
