@@ -10,6 +10,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/soft_raster.h"
 #include "engine/render/sprite.h"
+#include "engine/render/text.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
@@ -134,5 +135,13 @@ void BM_Step2000Sprites200Ui(benchmark::State& state) {
   for (auto _ : state) s.world.step(1.0 / 60);
 }
 BENCHMARK(BM_Step2000Sprites200Ui)->Unit(benchmark::kMillisecond);
+
+// Wrapping one word of N characters (no spaces: a pasted code, a long file name) into a box
+// about a dozen characters wide, as a best-fit text does several times a frame.
+void BM_WrapLongWord(benchmark::State& state) {
+  const std::string word(size_t(state.range(0)), 'W');
+  for (auto _ : state) benchmark::DoNotOptimize(Fonts::get().layout(word, FontStyle::regular, 24, 300));
+}
+BENCHMARK(BM_WrapLongWord)->Arg(1000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

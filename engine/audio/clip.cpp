@@ -93,6 +93,13 @@ ClipRef load_ogg(const std::string& path) {
     ov_clear(&vf);
     return nullptr;
   }
+  // The header's rate is any 32-bit number to the decoder; no recording has more than this.
+  constexpr long kMaxRate = 384000;
+  if (info->rate > kMaxRate) {
+    log_error("Sound {} is damaged: a sample rate of {} Hz", full.string(), info->rate);
+    ov_clear(&vf);
+    return nullptr;
+  }
   const int in_channels = info->channels;
   const long rate = info->rate;
   const int channels = in_channels == 2 ? 2 : 1;
@@ -103,7 +110,10 @@ ClipRef load_ogg(const std::string& path) {
   c->sample_rate = int(rate);
   c->channels = channels;
   ogg_int64_t total = ov_pcm_total(&vf, -1);
-  if (total > 0) c->samples.reserve(std::min(limit, size_t(total) * size_t(channels)));
+  // The length comes from the last page's position, which a damaged file can set to anything:
+  // room for up to a minute is made at once, the rest as it decodes.
+  if (total > 0)
+    c->samples.reserve(std::min({limit, size_t(rate) * 60u * size_t(channels), size_t(total) * size_t(channels)}));
   std::vector<int16_t> buf(4096 * size_t(in_channels));
   int section = 0, first_section = -1;
   bool damaged = false;

@@ -69,6 +69,19 @@ int hex_value(char c) {
   return -1;
 }
 
+
+// strtod in the "C" locale, for the rare numbers std::from_chars reports as out of range
+// (a double overflow, or an underflow to zero, which JSON takes as 0).
+double strtod_c(const char* first, const char* last) {
+  static locale_t c_locale = newlocale(LC_NUMERIC_MASK, "C", locale_t(0));
+  std::string copy(first, last);
+  return strtod_l(copy.c_str(), nullptr, c_locale);
+}
+
+}  // namespace
+
+// ---- writing ----
+
 void append_utf8(std::string& out, uint32_t cp) {
   if (cp < 0x80) {
     out.push_back(char(cp));
@@ -86,18 +99,6 @@ void append_utf8(std::string& out, uint32_t cp) {
     out.push_back(char(0x80 | (cp & 0x3F)));
   }
 }
-
-// strtod in the "C" locale, for the rare numbers std::from_chars reports as out of range
-// (a double overflow, or an underflow to zero, which JSON takes as 0).
-double strtod_c(const char* first, const char* last) {
-  static locale_t c_locale = newlocale(LC_NUMERIC_MASK, "C", locale_t(0));
-  std::string copy(first, last);
-  return strtod_l(copy.c_str(), nullptr, c_locale);
-}
-
-}  // namespace
-
-// ---- writing ----
 
 void append_string(std::string& out, std::string_view text) {
   out.push_back('"');

@@ -26,6 +26,8 @@
 namespace eng::json_text {
 
 void append_string(std::string& out, std::string_view text);
+// One code point as UTF-8 (1 to 4 bytes; surrogate values get their 3-byte form).
+void append_utf8(std::string& out, uint32_t code_point);
 void append_double(std::string& out, double value);
 void append_unsigned(std::string& out, uint64_t value);
 void append_signed(std::string& out, int64_t value);

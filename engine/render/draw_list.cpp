@@ -32,13 +32,21 @@ namespace {
 bool axis_aligned(const Vec2 p[4]) {
   return p[0].y == p[1].y && p[2].y == p[3].y && p[0].x == p[3].x && p[1].x == p[2].x;
 }
+// Corners that whole-pixel rectangles can hold (ints, and their differences): farther or
+// non-finite ones go the way of triangles.
+bool within_int_rect(const Vec2 p[4]) {
+  constexpr float kFar = 1e9f;
+  for (int i = 0; i < 4; ++i)
+    if (!(std::fabs(p[i].x) <= kFar && std::fabs(p[i].y) <= kFar)) return false;
+  return true;
+}
 }  // namespace
 
 void DrawList::quad(SDL_Texture* texture, const Vec2 corners[4], const Vec2 uv[4], Color color) {
   if (color.a <= 0.0f) return;
   SDL_Color c = to_sdl(color);
   Vec2 p[4] = {corners[0], corners[1], corners[2], corners[3]};
-  if ((snap_ || cpu_) && axis_aligned(p)) {
+  if ((snap_ || cpu_) && axis_aligned(p) && within_int_rect(p)) {
     float x0 = std::round(std::min(p[0].x, p[1].x)), y0 = std::round(std::min(p[0].y, p[3].y));
     // Each edge rounds on its own, so quads sharing an edge (the pieces of a sliced image) meet
     // without a one-pixel gap.

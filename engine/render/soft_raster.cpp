@@ -199,10 +199,12 @@ void fill_row(uint32_t* d, int n, uint32_t p) {
   for (; i < n; ++i) d[i] = over(d[i], p);
 }
 
+// Edges in 64 bits: a rectangle near the ends of the int range must not wrap around.
 SDL_Rect intersect(SDL_Rect a, SDL_Rect b) {
-  int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-  int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
-  return SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+  int64_t x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  int64_t x1 = std::min(int64_t(a.x) + a.w, int64_t(b.x) + b.w), y1 = std::min(int64_t(a.y) + a.h, int64_t(b.y) + b.h);
+  if (x1 <= x0 || y1 <= y0) return SDL_Rect{int(x0), int(y0), 0, 0};
+  return SDL_Rect{int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
 }
 
 bool empty(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
@@ -578,15 +580,15 @@ void SoftRaster::draw_copy(const Command& c, int ya, int yb) const {
     row_buf.resize(size_t(xb - xa));
     columns.resize(size_t(xb - xa));
     for (int x = xa; x < xb; ++x) {
-      int rx = x - dst.x;
-      int sx = src.w == dst.w ? rx : int((int64_t(2 * rx + 1) * src.w) / (2 * int64_t(dst.w)));
+      const int64_t rx = int64_t(x) - dst.x;  // up to the width of the destination: 64 bits
+      int sx = int(src.w == dst.w ? rx : ((2 * rx + 1) * src.w) / (2 * int64_t(dst.w)));
       if (c.flip_x) sx = src.w - 1 - sx;
       columns[size_t(x - xa)] = src.x + sx;
     }
   }
   for (int y = ya; y < yb; ++y) {
-    int ry = y - dst.y;
-    int sy = same_h ? ry : int((int64_t(2 * ry + 1) * src.h) / (2 * int64_t(dst.h)));
+    const int64_t ry = int64_t(y) - dst.y;
+    int sy = int(same_h ? ry : ((2 * ry + 1) * src.h) / (2 * int64_t(dst.h)));
     if (c.flip_y) sy = src.h - 1 - sy;
     sy += src.y;
     const uint32_t* row = img.pixels.data() + size_t(sy) * size_t(img.width);

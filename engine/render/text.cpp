@@ -98,20 +98,23 @@ TextLayout Fonts::layout(const std::string& text, FontStyle style, int pixel_siz
         }
         if (!line.empty()) push(std::move(line));
         line.clear();
-        // A word wider than the line is broken between characters.
-        while (text_width(f, word) > wrap_width && word.size() > 1) {
-          size_t cut = 0;
-          for (size_t j = 0; j < word.size();) {
+        // A word wider than the line is broken between characters. Only the piece that fills
+        // the next line is measured (never the whole rest), so a very long word stays linear.
+        size_t from = 0;
+        while (word.size() - from > 1) {
+          size_t cut = from;
+          for (size_t j = from; j < word.size();) {
             size_t n = utf8_len(word, j);
-            if (text_width(f, word.substr(0, j + n)) > wrap_width) break;
+            if (text_width(f, word.substr(from, j + n - from)) > wrap_width) break;
             j += n;
             cut = j;
           }
-          if (cut == 0) cut = utf8_len(word, 0);
-          push(word.substr(0, cut));
-          word = word.substr(cut);
+          if (cut == word.size()) break;  // the rest fits on a line
+          if (cut == from) cut = from + utf8_len(word, from);
+          push(word.substr(from, cut - from));
+          from = cut;
         }
-        line = word;
+        line = word.substr(from);
       }
       push(line);
     }

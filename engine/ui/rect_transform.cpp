@@ -1,6 +1,7 @@
 #include "engine/ui/rect_transform.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/render/graphics.h"
 #include "engine/ui/canvas.h"
@@ -111,6 +112,10 @@ Vec2 RectTransform::screen_to_local(Vec2 screen) {
 }
 
 bool RectTransform::contains_screen_point(Vec2 screen) {
+  // Flattened by a scale of zero (a window about to pop in) it covers no pixel; the inverse of
+  // its transform would put every point of the screen on its pivot.
+  Vec3 ls = game_object().lossy_scale();
+  if (!(std::fabs(ls.x * ls.y) >= 1e-20f)) return false;
   Vec2 l = screen_to_local(screen);
   return rect().contains(l);
 }

@@ -25,8 +25,10 @@ fs::path scratch() {
 }
 
 // Encodes `seconds` of `channels` channels; channel k is a sine of 440·(k+1) Hz, except that the
-// last of two or more channels is silent.
-void encode(const fs::path& file, int channels, int rate, float seconds) {
+// last of two or more channels is silent. `tamper` may change each page before it is written
+// (its checksum is made again after).
+void encode(const fs::path& file, int channels, int rate, float seconds,
+            const std::function<void(ogg_page&)>& tamper = {}) {
   vorbis_info vi;
   vorbis_info_init(&vi);
   ASSERT_EQ(vorbis_encode_init_vbr(&vi, channels, rate, 0.4f), 0);
@@ -39,7 +41,11 @@ void encode(const fs::path& file, int channels, int rate, float seconds) {
   ogg_stream_state os;
   ogg_stream_init(&os, 7);
   std::ofstream out(file, std::ios::binary);
-  auto write = [&](const ogg_page& og) {
+  auto write = [&](ogg_page& og) {
+    if (tamper) {
+      tamper(og);
+      ogg_page_checksum_set(&og);
+    }
     out.write(reinterpret_cast<const char*>(og.header), og.header_len);
     out.write(reinterpret_cast<const char*>(og.body), og.body_len);
   };
@@ -159,6 +165,49 @@ TEST(Ogg, DamagedOrMissingFilesGiveNoClipAndALogLine) {
     EXPECT_EQ(load_ogg(file.string()), nullptr);
     EXPECT_GE(log.count(k.name), 1);
   }
+  // Damaged headers that still pass the decoder's own checks: a sample rate no device plays
+  // (alone, or with a length field claiming years of sound) gives no clip; a length field
+  // alone that lies is ignored in favour of what decodes.
+  auto set_rate = [](uint32_t rate) {
+    return [rate](ogg_page& og) {
+      if (ogg_page_bos(&og) && og.body_len >= 16)
+        for (int i = 0; i < 4; ++i) og.body[12 + i] = (unsigned char)(rate >> (8 * i));
+    };
+  };
+  auto claim_length = [](ogg_page& og) {
+    if (ogg_page_eos(&og))
+      for (int i = 0; i < 8; ++i) og.header[6 + i] = (unsigned char)((uint64_t(1) << 62) >> (8 * i));
+  };
+  struct Tampered {
+    const char* name;
+    std::function<void(ogg_page&)> tamper;
+    bool readable;
+  } tampered[] = {
+      {"rate_all_ones.ogg", set_rate(0xffffffffu), false},
+      {"rate_huge_long.ogg",
+       [&](ogg_page& og) {
+         set_rate(0x7fffffffu)(og);
+         claim_length(og);
+       },
+       false},
+      {"length_lies.ogg", claim_length, true},
+  };
+  for (const Tampered& k : tampered) {
+    SCOPED_TRACE(k.name);
+    fs::path file = scratch() / k.name;
+    encode(file, 1, 22050, 0.3f, k.tamper);
+    LogCapture log;
+    ClipRef c = load_ogg(file.string());
+    if (k.readable) {
+      ASSERT_TRUE(c);
+      EXPECT_EQ(c->sample_rate, 22050);
+      EXPECT_NEAR(c->length(), 0.3f, 0.01f);
+    } else {
+      EXPECT_EQ(c, nullptr);
+      EXPECT_GE(log.count(k.name), 1);
+    }
+  }
+
   // Cut in the middle of the audio: no crash; whatever is decoded is no longer than the file.
   fs::path cut = scratch() / "cut.ogg";
   std::ofstream(cut, std::ios::binary) << bytes.substr(0, bytes.size() * 2 / 3);

@@ -257,6 +257,32 @@ TEST(Render, TextWrapsAndBestFitPicksTheLargestSizeThatFits) {
   TextLayout wrapped = fonts.layout("alpha beta gamma", FontStyle::regular, 20, one.width / 2);
   EXPECT_GE(wrapped.lines.size(), 2u);
   EXPECT_LE(wrapped.width, one.width / 2);
+  // Words wider than the line break between characters (multi-byte ones whole); the pieces
+  // keep the text, and only a single character may be wider than the line.
+  std::string cargo;
+  while (cargo.size() < 1200) cargo += "Груз";
+  struct Long {
+    std::string text;
+    int wrap;
+  } longs[] = {{std::string(600, 'W'), 90}, {"x " + std::string(400, 'm') + " y", 120}, {cargo, 70},
+               {"Ж" + std::string(3, 'W'), 5}};
+  for (const Long& k : longs) {
+    SCOPED_TRACE(k.text.substr(0, 12));
+    TextLayout l = fonts.layout(k.text, FontStyle::regular, 20, k.wrap);
+    ASSERT_GE(l.lines.size(), 2u);
+    std::string joined;
+    for (size_t i = 0; i < l.lines.size(); ++i) {
+      joined += l.lines[i];
+      bool one_character = l.lines[i].size() <= 2;
+      if (!one_character) {
+        EXPECT_LE(l.line_widths[i], k.wrap) << i;
+      }
+    }
+    std::string expect = k.text;
+    std::erase(expect, ' ');
+    std::erase(joined, ' ');
+    EXPECT_EQ(joined, expect);
+  }
   bool fits = false;
   int size = fonts.best_fit("alpha", FontStyle::regular, 4, 200, 100, 40, false, &fits);
   EXPECT_TRUE(fits);

@@ -163,6 +163,31 @@ TEST(SoftRaster, TexturedTrianglesSampleRepeatAndIgnoreBadInput) {
   EXPECT_EQ(g.at(7, 7), 0xff00ff00u);
 }
 
+TEST(SoftRaster, RectanglesOfHugeSizeOrFarOffsetStillMapOntoTheFrame) {
+  // 64×1: red, except the last column, which is blue.
+  std::vector<uint32_t> row(64, 0xffff0000u);
+  row.back() = 0xff0000ffu;
+  auto img = image(64, 1, row);
+  const SDL_Color w{255, 255, 255, 255};
+  // A picture stretched over two billion pixels whose right end is just on the frame: what
+  // shows is its last column (the same stretched vertically, and for a fill reaching to the
+  // largest width).
+  Target t(8, 4);
+  t.r.copy(img.get(), {0, 0, 64, 1}, {-2000000000, 0, 2000000004, 2}, w, false, false);
+  std::vector<uint32_t> column(64, 0xffff0000u);
+  column.back() = 0xff0000ffu;
+  auto tall = image(1, 64, column);
+  t.r.copy(tall.get(), {0, 0, 1, 64}, {4, -2000000000, 1, 2000000003}, w, false, false);
+  t.r.fill({6, 0, std::numeric_limits<int>::max(), 4}, {0, 255, 0, 255});
+  t.r.flush();
+  for (int x = 0; x < 4; ++x) EXPECT_EQ(t.at(x, 0), 0xff0000ffu) << x;
+  for (int y = 0; y < 3; ++y) EXPECT_EQ(t.at(4, y), 0xff0000ffu) << y;
+  EXPECT_EQ(t.at(5, 0), 0xff000000u);
+  EXPECT_EQ(t.at(6, 3), 0xff00ff00u);
+  EXPECT_EQ(t.at(7, 0), 0xff00ff00u);
+  EXPECT_EQ(t.at(0, 3), 0xff000000u);
+}
+
 // A scene with what the game draws: sprites (tinted, see-through and, when `turned`, mirrored and
 // rotated), UI images (simple, sliced) and text; when `turned` also a shape and a radial fill,
 // which go through triangles.

@@ -230,6 +230,33 @@ TEST(Ui, TopmostHitTakesTheClickAndDragCancelsIt) {
   EXPECT_EQ(c1, 1);
 }
 
+TEST(Ui, AnElementScaledToNothingTakesNoPointer) {
+  // A window waiting to pop in at scale zero, over a button, off to one side of the screen.
+  UiStage s;
+  GameObject* under = s.element("under", {600, 600}, {-400, 0});
+  under->add_component<Image>();
+  auto* button = under->add_component<Button>();
+  GameObject* popup = s.element("popup", {300, 300}, {-400, 0});
+  popup->add_component<Image>();
+  auto* closed = popup->add_component<Button>();
+  int clicks = 0, closed_clicks = 0, world_clicks = 0;
+  button->on_click.connect([&] { ++clicks; });
+  closed->on_click.connect([&] { ++closed_clicks; });
+  s.systems.events().on_world_click.connect([&](const PointerEventData&) { ++world_clicks; });
+  for (Vec3 scale : {Vec3{0, 0, 1}, Vec3{0, 1, 1}, Vec3{1, 0, 1}}) {
+    SCOPED_TRACE(testing::Message() << scale.x << "x" << scale.y);
+    popup->set_local_scale(scale);
+    clicks = closed_clicks = world_clicks = 0;
+    input().inject_click(s.px({-400, 0}));  // the button beneath
+    s.frames(1);
+    input().inject_click(s.px({400, 0}));  // open ground
+    s.frames(1);
+    EXPECT_EQ(closed_clicks, 0);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(world_clicks, 1);
+  }
+}
+
 TEST(Ui, LayoutGroupsPlaceChildrenAndRebuildOnDemand) {
   UiStage s;
   GameObject* row = s.element("row", {1000, 200});
