@@ -11,6 +11,7 @@
 #include "engine/core/paths.h"
 #include "engine/core/prefs.h"
 #include "engine/input/input.h"
+#include "engine/services/analytics.h"
 
 namespace eng {
 
@@ -158,6 +159,9 @@ int App::run(const std::string& first_scene) {
   }
   running_ = true;
   int64_t frames = 0;
+  // Events go to disk every few seconds, not only at exit: a crash loses at most those seconds.
+  constexpr double kAnalyticsFlushEvery = 2.0;
+  double analytics_flushed_at = world_.time().unscaled_time;
   using clock = std::chrono::steady_clock;
   auto last = clock::now();
   while (running_) {
@@ -192,6 +196,10 @@ int App::run(const std::string& first_scene) {
         quit(0);
       }
     }
+    if (world_.time().unscaled_time - analytics_flushed_at >= kAnalyticsFlushEvery) {
+      analytics().flush();
+      analytics_flushed_at = world_.time().unscaled_time;
+    }
     ++frames;
   }
   if (options_.screenshot) {
@@ -202,6 +210,7 @@ int App::run(const std::string& first_scene) {
     }
   }
   prefs().flush();
+  analytics().flush();
   return exit_code_;
 }
 

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "engine/app/app.h"
+#include "engine/services/analytics.h"
 
 namespace {
 
@@ -81,6 +82,26 @@ TEST(App, HeadlessScriptRunEndsWithItsScript) {
     EXPECT_EQ(app.run("s"), c.code);
     EXPECT_LT(app.world().time().frame_count, 60);
   }
+}
+
+// A crash must not lose a whole run of events: the driver flushes them every two seconds of
+// real time (1/60 s per headless frame) and once more at exit.
+TEST(App, AnalyticsReachTheDiskEveryTwoSecondsAndAtExit) {
+  struct CountingAnalytics : Analytics {
+    using Analytics::report_event;
+    void report_event(std::string_view, const Json&) override {}
+    void flush() override { ++flushes; }
+    int flushes = 0;
+  } counting;
+  install_analytics(&counting);
+  CommandLine o;
+  o.headless = true;
+  o.frames = 5 * 60;  // five seconds
+  App app(o);
+  app.world().register_scene("s", [](Scene&) {});
+  EXPECT_EQ(app.run("s"), 0);
+  install_analytics(nullptr);
+  EXPECT_EQ(counting.flushes, 2 + 1);
 }
 
 }  // namespace
