@@ -1,6 +1,7 @@
 #include "engine/services/local_notifications.h"
 
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "engine/core/log.h"
@@ -79,7 +80,7 @@ void FileNotificationService::load() {
       ch.id = services::setting_string(c, "id");
       ch.name = services::setting_string(c, "name");
       ch.description = services::setting_string(c, "description");
-      ch.importance = int(services::setting_number(c, "importance", 3));
+      ch.importance = int(services::setting_integer(c, "importance", 3, 0, 5));
       channels_.push_back(ch);
     }
   if (auto it = j.find("scheduled"); it != j.end() && it->is_array())
@@ -91,7 +92,16 @@ void FileNotificationService::load() {
       n.small_icon = services::setting_string(s, "small_icon");
       n.large_icon = services::setting_string(s, "large_icon");
       n.style = services::setting_string(s, "style");
-      n.fire_time = std::time_t(services::setting_number(s, "fire_time", 0));
+      // Within ±2^53 s (the doubles JSON carries exactly); anything else is not a time, and a
+      // reminder without one is dropped rather than fired at once.
+      constexpr int64_t kFar = int64_t(1) << 53;
+      constexpr int64_t kNoTime = std::numeric_limits<int64_t>::min();
+      const int64_t when = services::setting_integer(s, "fire_time", kNoTime, -kFar, kFar);
+      if (when == kNoTime) {
+        log_warning("notifications: a scheduled reminder without a valid fire time in {} was dropped", file_.string());
+        continue;
+      }
+      n.fire_time = std::time_t(when);
       n.intent_data = services::setting_string(s, "intent_data");
       n.channel_id = services::setting_string(s, "channel_id");
       scheduled_.push_back(n);

@@ -1,5 +1,7 @@
 #include "engine/services/service_settings.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -32,6 +34,13 @@ double setting_number(const Json& j, const char* key, double fallback) {
   if (it == j.end() || !it->is_number()) return fallback;
   double v = it->get<double>();
   return std::isfinite(v) ? v : fallback;
+}
+
+int64_t setting_integer(const Json& j, const char* key, int64_t fallback, int64_t lo, int64_t hi) {
+  const double v = setting_number(j, key, double(fallback));
+  // Compared as doubles first: only then is the conversion defined.
+  if (!(v >= double(lo) && v <= double(hi)) || v != std::floor(v)) return fallback;
+  return std::clamp(int64_t(v), lo, hi);
 }
 
 bool setting_bool(const Json& j, const char* key, bool fallback) {

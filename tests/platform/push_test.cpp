@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "engine/services/local_notifications.h"
 #include "game/menu/PushNotification.h"
@@ -124,6 +125,24 @@ TEST_F(PushTest, ASecondVisitReplacesTheSchedule) {
   auto due = reread.take_due(reread.scheduled()[0].fire_time);
   EXPECT_EQ(due.size(), 1u);
   EXPECT_EQ(reread.scheduled().size(), 1u);
+}
+
+TEST_F(PushTest, ASavedScheduleWithNumbersOutOfRangeIsReadSafely) {
+  // Hand-edited or damaged: numbers no time_t or int can hold must not be converted.
+  const auto file = dir / "hostile.json";
+  {
+    std::ofstream out(file);
+    out << R"({"channels": [{"id": "c", "name": "C", "importance": 1e300}],
+               "scheduled": [{"title": "t", "fire_time": 1e300}, {"title": "u", "fire_time": -1e19},
+                             {"title": "v", "fire_time": 1773133200.5}, {"title": "w", "fire_time": 1773133200}]})";
+  }
+  eng::FileNotificationService read(file);
+  ASSERT_EQ(read.channels().size(), 1u);
+  EXPECT_EQ(read.channels()[0].importance, 3);
+  // Reminders without a usable time are dropped, not fired at once as if due in 1970.
+  ASSERT_EQ(read.scheduled().size(), 1u);
+  EXPECT_EQ(read.scheduled()[0].title, "w");
+  EXPECT_EQ(read.scheduled()[0].fire_time, 1773133200);
 }
 
 TEST_F(PushTest, DeniedPermissionSchedulesNothing) {
