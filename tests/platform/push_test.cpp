@@ -75,7 +75,7 @@ TEST_F(PushTest, FireTimeTable) {
       {2147483647, 7, kMidnight + 10LL * 366 * 24 * 3600},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.delay * 100 + c.random);
+    SCOPED_TRACE(testing::Message() << "delay " << c.delay << " random " << c.random);
     EXPECT_EQ(PushNotification::FireTime(kNine, c.delay, c.random), c.expected);
   }
 }
