@@ -13,6 +13,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "tests/render/headless_stage.h"
 
 namespace {
 
@@ -28,34 +29,15 @@ std::string red_svg() {
   return file.string();
 }
 
-struct Stage {
-  World world;
-  Systems systems{world, [] {
-                    SystemsOptions o;
-                    o.headless_video = true;
-                    o.width = 320;
-                    o.height = 180;
-                    return o;
-                  }()};
+struct Stage : test::HeadlessStage {
   Image* image = nullptr;
   Stage() {
-    world.register_scene("test", [](Scene&) {});
-    world.load_scene("test");
-    world.step(1.0 / 60);
-    GameObject* cam = world.create_object("Main Camera");
-    cam->set_tag("MainCamera");
-    cam->add_component<Camera>()->background = {0, 0, 0, 1};
     GameObject* canvas = world.create_object("Canvas");
     canvas->add_component<Canvas>();
     GameObject* o = world.create_object("picture", canvas);
     o->add_component<RectTransform>()->size_delta = {600, 600};  // 100 px square at the centre
     image = o->add_component<Image>();
     image->sprite = red_svg();
-  }
-  FrameImage frame() {
-    world.step(1.0 / 60);
-    systems.draw();
-    return systems.read_frame();
   }
 };
 

@@ -14,6 +14,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "tests/render/headless_stage.h"
 
 namespace {
 
@@ -31,32 +32,7 @@ std::string two_tone_svg() {
   return file.string();
 }
 
-struct Stage {
-  World world;
-  Systems systems{world, [] {
-                    SystemsOptions o;
-                    o.headless_video = true;
-                    o.width = 320;
-                    o.height = 180;
-                    return o;
-                  }()};
-  Camera* camera = nullptr;
-
-  Stage() {
-    world.register_scene("test", [](Scene&) {});
-    world.load_scene("test");
-    world.step(1.0 / 60);
-    GameObject* cam = world.create_object("Main Camera");
-    cam->set_tag("MainCamera");
-    camera = cam->add_component<Camera>();
-    camera->background = {0, 0, 0, 1};
-  }
-  FrameImage frame() {
-    world.step(1.0 / 60);
-    systems.draw();
-    return systems.read_frame();
-  }
-};
+using Stage = test::HeadlessStage;
 
 void expect_color(const FrameImage& f, int x, int y, Color want, float tol = 0.06f) {
   Color c = f.at(x, y);

@@ -10,6 +10,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
+#include "tests/render/headless_stage.h"
 #include "game/Alert.h"
 #include "game/AnimButton.h"
 #include "game/AnimPropertyLoadScreen.h"
@@ -33,21 +34,10 @@ using rh::TweenBtn;
 
 constexpr double kFrame = 1.0 / 60.0;
 
-struct Stage {
-  World world;
-  Systems systems{world, [] {
-                    SystemsOptions o;
-                    o.headless_video = true;
-                    o.width = 384;
-                    o.height = 216;
-                    return o;
-                  }()};
+struct Stage : test::HeadlessStage {
   Canvas* canvas = nullptr;
-  Stage() {
+  Stage() : HeadlessStage(384, 216, /*with_camera=*/false) {
     rh::UiKitHooks::reset();
-    world.register_scene("ui", [](Scene&) {});
-    world.load_scene("ui");
-    world.step(kFrame);
     canvas = world.create_object("Canvas")->add_component<Canvas>();
   }
   ~Stage() { rh::UiKitHooks::reset(); }

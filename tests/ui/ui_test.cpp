@@ -10,30 +10,16 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/selectable.h"
+#include "tests/render/headless_stage.h"
 
 namespace {
 
 using namespace eng;
 
-struct UiStage {
-  World world;
-  Systems systems{world, [] {
-                    SystemsOptions o;
-                    o.headless_video = true;
-                    o.width = 384;
-                    o.height = 216;  // canvas scale 0.2: 5 canvas units a pixel
-                    return o;
-                  }()};
+struct UiStage : test::HeadlessStage {
   Canvas* canvas = nullptr;
-  UiStage() {
-    world.register_scene("ui", [](Scene&) {});
-    world.load_scene("ui");
-    world.step(1.0 / 60);
-    GameObject* cam = world.create_object("Main Camera");
-    cam->set_tag("MainCamera");
-    cam->add_component<Camera>()->background = {0, 0, 0, 1};
-    canvas = world.create_object("Canvas")->add_component<Canvas>();
-  }
+  // 384×216: canvas scale 0.2, 5 canvas units a pixel.
+  UiStage() : HeadlessStage(384, 216) { canvas = world.create_object("Canvas")->add_component<Canvas>(); }
   GameObject* element(const char* name, Vec2 size, Vec2 pos = {0, 0}, GameObject* parent = nullptr) {
     GameObject* o = world.create_object(name, parent ? parent : &canvas->game_object());
     auto* rt = o->add_component<RectTransform>();
