@@ -58,6 +58,28 @@ void doom(eng::Component* c, const TD_cheker* keeper) {
   }
 }
 
+// Picks the one copy of T the game keeps and returns it (T::Instance once there is one). The
+// long-lived Instance wins, then the last copy in use, then (none in use) the last copy.
+// Copies not in use other than the one taken go.
+template <class T, class InUse>
+T* settle(eng::World& world, const TD_cheker* keeper, InUse in_use) {
+  auto copies = live_copies<T>(world);
+  T* taken = nullptr;
+  if (copies.size() == 1) {
+    taken = copies.front();
+  } else if (copies.size() > 1) {
+    T* last_in_use = nullptr;
+    for (T* c : copies)
+      if (in_use(c)) last_in_use = c;
+    if (std::find(copies.begin(), copies.end(), T::Instance) != copies.end()) taken = T::Instance;
+    else taken = last_in_use ? last_in_use : copies.back();
+    for (T* c : copies)
+      if (c != taken && c != T::Instance && !in_use(c)) doom(c, keeper);
+  }
+  if (!T::Instance) T::Instance = taken;
+  return T::Instance;
+}
+
 }  // namespace
 
 void TD_cheker::awake() {
@@ -71,23 +93,8 @@ void TD_cheker::on_destroy() {
 }
 
 void TD_cheker::settleTransferData() {
-  auto copies = live_copies<TransferData>(world());
-  TransferData* taken = nullptr;
-  if (copies.size() == 1) {
-    taken = copies.front();
-  } else if (copies.size() > 1) {
-    // The long-lived record wins, then the last copy that has been through a scene change,
-    // then (all default) the last copy. Default copies other than the one taken go.
-    TransferData* last_moved = nullptr;
-    for (TransferData* c : copies)
-      if (!c->isDefault) last_moved = c;
-    if (std::find(copies.begin(), copies.end(), TransferData::Instance) != copies.end()) taken = TransferData::Instance;
-    else taken = last_moved ? last_moved : copies.back();
-    for (TransferData* c : copies)
-      if (c != taken && c != TransferData::Instance && c->isDefault) doom(c, this);
-  }
-  if (!TransferData::Instance) TransferData::Instance = taken;
-  else taken = TransferData::Instance;
+  // A copy that has been through a scene change is in use.
+  TransferData* taken = settle<TransferData>(world(), this, [](const TransferData* c) { return !c->isDefault; });
   if (!taken) {
     eng::log_warning("TD_cheker: в сцене нет TransferData");
     return;
@@ -99,21 +106,8 @@ void TD_cheker::settleTransferData() {
 }
 
 void TD_cheker::settleDataManager() {
-  auto copies = live_copies<Data_manager>(world());
-  Data_manager* taken = nullptr;
-  if (copies.size() == 1) {
-    taken = copies.front();
-  } else if (copies.size() > 1) {
-    Data_manager* last_loaded = nullptr;
-    for (Data_manager* c : copies)
-      if (c->isLoad) last_loaded = c;
-    if (std::find(copies.begin(), copies.end(), Data_manager::Instance) != copies.end()) taken = Data_manager::Instance;
-    else taken = last_loaded ? last_loaded : copies.back();
-    for (Data_manager* c : copies)
-      if (c != taken && c != Data_manager::Instance && !c->isLoad) doom(c, this);
-  }
-  if (!Data_manager::Instance) Data_manager::Instance = taken;
-  else taken = Data_manager::Instance;
+  // A copy that has loaded the saved game is in use.
+  Data_manager* taken = settle<Data_manager>(world(), this, [](const Data_manager* c) { return c->isLoad; });
   if (!taken) {
     eng::log_info("На этом база как бы..усе");
     return;
