@@ -271,6 +271,10 @@ void Data_manager::setTrain(Live_train* train) {
   if (train) loadTrain();
 }
 
+TransferData* Data_manager::transferRecord() const {
+  return transferData ? transferData.get() : TransferData::Instance;
+}
+
 Live_train* Data_manager::Train() const { return trainAlive_ && *trainAlive_ ? train_ : nullptr; }
 
 void Data_manager::loadTrain() {
@@ -280,7 +284,7 @@ void Data_manager::loadTrain() {
     eng::log_info("Параметры поезда НЕ загружены. Так как сохраненный поезд и текущий не совпадают");
     return;
   }
-  TransferData* td = transferData ? transferData.get() : TransferData::Instance;
+  TransferData* td = transferRecord();
   const size_t wheels = t->live_wheel_count();
   if (!(td && td->isLoadRestart) && wheels == Player.wheels.wheels.size()) {
     t->load_parts(Player.engine, Player.wheels, Player.water, Player.filter, Player.fuel, Player.sand);
@@ -393,7 +397,7 @@ struct Listeners {
 void Data_manager::SaveJson(bool sendCloud) {
   if (!isLoad) return;
   eng::log_info("Сохранение данных");
-  TransferData* td = transferData ? transferData.get() : TransferData::Instance;
+  TransferData* td = transferRecord();
   if (Live_train* t = Train()) {
     Player.id_data = t->live_id_data();
     t->save_parts(Player.engine, Player.wheels, Player.water, Player.filter, Player.fuel, Player.sand);
@@ -527,7 +531,7 @@ void Data_manager::merge(Data_manager& saved) {
 
   Crew.setParams(&saved.Crew);
 
-  TransferData* td = transferData ? transferData.get() : TransferData::Instance;
+  TransferData* td = transferRecord();
   if (td && !saved.transferDataString.empty() && !td->fromJson(saved.transferDataString, this))
     eng::log_warning("Сохранение: запись передачи между сценами не прочитана, оставлена как была");
 }
@@ -575,7 +579,7 @@ void Data_manager::LoadJson(const std::string& CloudJson) {
     }
   }
 
-  TransferData* td = transferData ? transferData.get() : TransferData::Instance;
+  TransferData* td = transferRecord();
   if (have) {
     merge(*parsed);
     if (_isTutorial && eng::prefs().get_int("tutorial_slide", 0) > 0) {

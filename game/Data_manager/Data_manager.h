@@ -158,6 +158,8 @@ class Data_manager : public eng::Component {
   void validatePlayer();
   // Parses a saved game text into `out`; false when it is not a JSON object.
   static bool parseSave(const std::string& text, Data_manager& out);
+  // The hand-off record: the one the keeper gave, else the long-lived one (may be null).
+  TransferData* transferRecord() const;
 
   uint16_t salt;
   bool _isTutorial = false;
