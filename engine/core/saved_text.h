@@ -304,16 +304,20 @@ constexpr bool is_float_members_v =
 template <class T>
 void write_text(std::string& out, const T& v);
 
-// Writes the fields of `record` as members, each after a comma unless `first`.
+// Writes one member `name: value`, after a comma unless `first`.
+template <class T>
+void write_member(std::string& out, bool& first, const char* name, const T& value) {
+  if (!first) out.push_back(',');
+  first = false;
+  json_text::append_string(out, name);
+  out.push_back(':');
+  write_text(out, value);
+}
+
+// Writes the fields of `record` as members.
 template <class R>
 void write_members(std::string& out, const R& record, bool& first) {
-  const_cast<R&>(record).visit_fields([&](const char* name, auto& field) {
-    if (!first) out.push_back(',');
-    first = false;
-    json_text::append_string(out, name);
-    out.push_back(':');
-    write_text(out, field);
-  });
+  const_cast<R&>(record).visit_fields([&](const char* name, auto& field) { write_member(out, first, name, field); });
 }
 
 template <class R>
@@ -639,13 +643,7 @@ std::string to_text(const R& record, Extra&& extra) {
   out.push_back('{');
   bool first = true;
   detail::write_members(out, record, first);
-  extra([&](const char* name, const auto& value) {
-    if (!first) out.push_back(',');
-    first = false;
-    json_text::append_string(out, name);
-    out.push_back(':');
-    detail::write_text(out, value);
-  });
+  extra([&](const char* name, const auto& value) { detail::write_member(out, first, name, value); });
   out.push_back('}');
   return out;
 }
