@@ -75,6 +75,15 @@ eng::GameObject* make_canvas(eng::Scene& scene, const std::string& name) {
   return canvas;
 }
 
+eng::GameObject* make_backdrop(eng::Scene& scene, eng::Color background) {
+  make_camera(scene, background);
+  eng::GameObject* canvas = make_canvas(scene);
+  auto* bg = make_stretched(canvas, "Background")->add_component<eng::Image>();
+  bg->color = background;
+  bg->raycast_target = false;
+  return canvas;
+}
+
 eng::GameObject* make_element(eng::GameObject* parent, const std::string& name, eng::Vec2 size, eng::Vec2 pos) {
   return eng::service_ui::element(parent->world(), name, parent, size, pos);
 }
@@ -121,11 +130,7 @@ TD_cheker* add_keeper(eng::Scene& scene, bool own_copies) {
 
 eng::GameObject* build_placeholder(eng::Scene& scene, const std::string& caption_key, const std::string& caption,
                                    eng::Color background) {
-  make_camera(scene, background);
-  eng::GameObject* canvas = make_canvas(scene);
-  auto* bg = make_stretched(canvas, "Background")->add_component<eng::Image>();
-  bg->color = background;
-  bg->raycast_target = false;
+  eng::GameObject* canvas = make_backdrop(scene, background);
   // Sizes and places in multiples of 3 canvas units: whole pixels at 1280×720.
   make_panel(canvas, "Panel", {1002, 930}, {0, -30}, {1, 1, 1, 0.93f});
   const eng::Color ink{0.13f, 0.15f, 0.2f, 1};
