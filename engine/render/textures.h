@@ -65,6 +65,7 @@ class Textures {
     SDL_Texture* texture = nullptr;
   };
   SDL_Texture* make(SDL_Surface* s) const;
+  void drop_effects();
 
   SDL_Renderer* renderer_;
   std::unordered_map<std::string, Effected> effects_;  // key: path and size
