@@ -458,8 +458,6 @@ void SoftRaster::clear(SDL_Color c) {
   Command cmd{Kind::clear};
   cmd.bounds = SDL_Rect{0, 0, width_, height_};
   cmd.color = premultiply(argb(c));
-  if (empty(cmd.bounds)) return;
-  cmd.clip = cmd.bounds;
   push(cmd);
 }
 
