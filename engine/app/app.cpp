@@ -138,8 +138,7 @@ bool App::start_script() {
   if (!options_.script) return true;
   ScriptParse parsed = load_script(*options_.script);
   if (!parsed.error.empty()) {
-    log_error("Script not run: {}", parsed.error);
-    std::fprintf(stderr, "railhaul: %s\n", parsed.error.c_str());
+    log_error("Script not run: {}", parsed.error);  // the log reaches standard error too
     return false;
   }
   ScriptHooks hooks;
