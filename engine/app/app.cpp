@@ -3,7 +3,6 @@
 #include <SDL2/SDL.h>
 
 #include <chrono>
-#include <cstdio>
 #include <ctime>
 #include <thread>
 
