@@ -70,9 +70,9 @@ int main(int argc, char** argv) {
   std::vector<std::string> content_problems;
   std::filesystem::path content_dir = eng::paths::content_dir() / "content";
   if (!rh::ContentPack::read(content_dir, content, content_problems)) {
+    // The log goes to standard error as well as log.txt: each problem is printed once.
+    eng::log_error("The content pack in {} cannot be used:", content_dir.string());
     for (const auto& p : content_problems) eng::log_error("content: {}", p);
-    std::fprintf(stderr, "railhaul: the content pack in %s cannot be used:\n", content_dir.string().c_str());
-    for (const auto& p : content_problems) std::fprintf(stderr, "  %s\n", p.c_str());
     eng::log::close_file();
     return 1;
   }

@@ -48,13 +48,11 @@ void SplashLoader::AcceptGDPR() {
 }
 
 eng::Routine SplashLoader::StartUp() {
-  float remaining = TimeToSceneLoad;
   for (size_t i = 0; i < SmpSequence.size(); ++i) {
     if (SmpSequence[i]) SmpSequence[i]();
-    remaining -= m_InitDelay;
     co_await eng::wait_real_seconds(m_InitDelay);
   }
-  remaining = std::clamp(remaining, 0.5f, 3.0f);
+  const float remaining = RemainingWait(TimeToSceneLoad, SmpSequence.size(), m_InitDelay);
   eng::log_info("Splash: до загрузки {} с", remaining);
   co_await eng::wait_seconds(remaining);
   goSplash();

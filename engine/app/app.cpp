@@ -3,7 +3,6 @@
 #include <SDL2/SDL.h>
 
 #include <chrono>
-#include <cstdio>
 #include <ctime>
 #include <thread>
 
@@ -138,8 +137,7 @@ bool App::start_script() {
   if (!options_.script) return true;
   ScriptParse parsed = load_script(*options_.script);
   if (!parsed.error.empty()) {
-    log_error("Script not run: {}", parsed.error);
-    std::fprintf(stderr, "railhaul: %s\n", parsed.error.c_str());
+    log_error("Script not run: {}", parsed.error);  // the log reaches standard error too
     return false;
   }
   ScriptHooks hooks;

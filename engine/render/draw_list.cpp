@@ -21,8 +21,6 @@ void DrawList::set_cpu_target(SDL_Surface* surface) {
   else raster_.set_target(nullptr, 0, 0, 0);
 }
 
-const SoftImage* DrawList::soft(SDL_Texture* texture) const { return soft_image_of(texture); }
-
 void DrawList::use(SDL_Texture* texture) {
   if (texture != texture_ && !indices_.empty()) flush_batch();
   texture_ = texture;
@@ -57,7 +55,7 @@ void DrawList::quad(SDL_Texture* texture, const Vec2 corners[4], const Vec2 uv[4
       // texture coordinates run backwards.
       SDL_Rect dst{int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
       ++draw_calls_;
-      const SoftImage* img = soft(texture);
+      const SoftImage* img = soft_image_of(texture);
       if (!img) {
         raster_.fill(dst, c);
         return;
@@ -110,7 +108,7 @@ void DrawList::triangles(SDL_Texture* texture, const SDL_Vertex* vertices, int c
                          int index_count) {
   if (count <= 0 || index_count <= 0) return;
   if (cpu_) {
-    raster_.triangles(soft(texture), vertices, count, indices, index_count);
+    raster_.triangles(soft_image_of(texture), vertices, count, indices, index_count);
     ++draw_calls_;
     return;
   }

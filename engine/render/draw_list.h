@@ -45,7 +45,6 @@ class DrawList {
  private:
   void use(SDL_Texture* texture);
   void flush_batch();
-  const SoftImage* soft(SDL_Texture* texture) const;
 
   SDL_Renderer* renderer_;
   // The software renderer copies whole-pixel rectangles fast: axis-aligned quads snap to them.

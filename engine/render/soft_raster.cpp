@@ -220,6 +220,21 @@ inline int64_t round_half_away(double v) { return int64_t(v >= 0 ? v + 0.5 : v -
 // 16.16 fixed point, kept well inside the range of the arithmetic that follows.
 inline int64_t to_fixed(double f) { return round_half_away(std::clamp(f, -1e9, 1e9) * 65536.0); }
 
+// Texel (tx, ty) of a w×h image; outside it the image repeats (kWrap) or its edges extend.
+template <bool kWrap>
+inline uint32_t texel(const uint32_t* texels, int w, int h, int tx, int ty) {
+  if constexpr (kWrap) {
+    tx %= w;
+    ty %= h;
+    if (tx < 0) tx += w;
+    if (ty < 0) ty += h;
+  } else {
+    tx = tx < 0 ? 0 : (tx >= w ? w - 1 : tx);
+    ty = ty < 0 ? 0 : (ty >= h ? h - 1 : ty);
+  }
+  return texels[size_t(ty) * size_t(w) + size_t(tx)];
+}
+
 // Pixels lo..hi of a row sampling `img` from (u, v) in steps of (du, dv), all 16.16 texels.
 template <bool kWrap>
 void textured_span(uint32_t* out, int64_t lo, int64_t hi, const SoftImage& img, int64_t u, int64_t v, int64_t du,
@@ -227,17 +242,7 @@ void textured_span(uint32_t* out, int64_t lo, int64_t hi, const SoftImage& img, 
   const int w = img.width, h = img.height;
   const uint32_t* texels = img.pixels.data();
   for (int64_t x = lo; x <= hi; ++x, u += du, v += dv) {
-    int tx = int(u >> 16), ty = int(v >> 16);
-    if constexpr (kWrap) {
-      tx %= w;
-      ty %= h;
-      if (tx < 0) tx += w;
-      if (ty < 0) ty += h;
-    } else {
-      tx = tx < 0 ? 0 : (tx >= w ? w - 1 : tx);
-      ty = ty < 0 ? 0 : (ty >= h ? h - 1 : ty);
-    }
-    uint32_t t = texels[size_t(ty) * size_t(w) + size_t(tx)];
+    uint32_t t = texel<kWrap>(texels, w, h, int(u >> 16), int(v >> 16));
     if (t == 0) continue;
     out[x] = over(out[x], m.identity ? t : modulate(t, m));
   }
@@ -458,8 +463,6 @@ void SoftRaster::clear(SDL_Color c) {
   Command cmd{Kind::clear};
   cmd.bounds = SDL_Rect{0, 0, width_, height_};
   cmd.color = premultiply(argb(c));
-  if (empty(cmd.bounds)) return;
-  cmd.clip = cmd.bounds;
   push(cmd);
 }
 
@@ -705,17 +708,10 @@ void SoftRaster::draw_triangles(const Command& c, int ya, int yb) const {
         Mod m = make_mod((ch(a[5]) << 24) | (ch(a[2]) << 16) | (ch(a[3]) << 8) | ch(a[4]));
         uint32_t s;
         if (img) {
-          int tx = fast_floor(a[0] * img->width), ty = fast_floor(a[1] * img->height);
-          if (wrap) {
-            tx %= img->width;
-            ty %= img->height;
-            if (tx < 0) tx += img->width;
-            if (ty < 0) ty += img->height;
-          } else {
-            tx = std::clamp(tx, 0, img->width - 1);
-            ty = std::clamp(ty, 0, img->height - 1);
-          }
-          s = modulate(img->pixels[size_t(ty) * size_t(img->width) + size_t(tx)], m);
+          const int tx = fast_floor(a[0] * img->width), ty = fast_floor(a[1] * img->height);
+          s = modulate(wrap ? texel<true>(img->pixels.data(), img->width, img->height, tx, ty)
+                            : texel<false>(img->pixels.data(), img->width, img->height, tx, ty),
+                       m);
         } else {
           s = modulate(0xffffffffu, m);
         }

@@ -48,7 +48,6 @@ class SoftRaster {
  public:
   // Draws into `pixels` (ARGB8888, `pitch` bytes a row). Commands recorded before flush().
   void set_target(uint32_t* pixels, int width, int height, int pitch);
-  bool has_target() const { return target_ != nullptr; }
 
   // Clip for what follows (frame pixels); null: the whole frame.
   void set_clip(const SDL_Rect* clip);
@@ -65,7 +64,6 @@ class SoftRaster {
 
   // Draws everything recorded, then forgets it.
   void flush();
-  int recorded() const { return int(commands_.size()); }
 
   // Threads used by flush (the caller's included); 0 picks from the machine. For tests.
   static void set_threads(int n);

@@ -146,11 +146,7 @@ SDL_Texture* Textures::get_effect(const std::string& path, float w, float h, Pic
   std::string key = path + '\x1f' + std::to_string(bw) + 'x' + std::to_string(bh);
   if (effects_.size() >= 8 && !effects_.count(key)) {
     // A picture whose size keeps changing: keep the effect cache small.
-    for (auto& [k, old] : effects_) {
-      if (old.base) SDL_FreeSurface(old.base);
-      destroy_texture(old.texture);
-    }
-    effects_.clear();
+    drop_effects();
   }
   Effected& e = effects_[key];
   if (!e.base) {
@@ -198,12 +194,16 @@ SDL_Texture* Textures::get_effect(const std::string& path, float w, float h, Pic
   return t;
 }
 
-void Textures::clear() {
+void Textures::drop_effects() {
   for (auto& [key, e] : effects_) {
     if (e.base) SDL_FreeSurface(e.base);
     destroy_texture(e.texture);
   }
   effects_.clear();
+}
+
+void Textures::clear() {
+  drop_effects();
   for (auto& [path, f] : files_) {
     for (Sized& s : f.sizes) destroy_texture(s.texture);
     destroy_texture(f.bitmap);

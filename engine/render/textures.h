@@ -39,6 +39,7 @@ class Textures {
   SDL_Texture* get(const std::string& path, float w, float h);
   // The picture of `path` at about w×h pixels with `effect` applied. Made again only when the
   // effect changes by a visible step (1/64) or the size changes; one kept per file and size.
+  // An inactive effect gives get()'s texture.
   SDL_Texture* get_effect(const std::string& path, float w, float h, PictureEffect effect);
   SDL_Texture* white() const { return white_; }
   SDL_Texture* placeholder() const { return placeholder_; }
@@ -64,6 +65,7 @@ class Textures {
     SDL_Texture* texture = nullptr;
   };
   SDL_Texture* make(SDL_Surface* s) const;
+  void drop_effects();
 
   SDL_Renderer* renderer_;
   std::unordered_map<std::string, Effected> effects_;  // key: path and size

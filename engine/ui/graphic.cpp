@@ -174,9 +174,8 @@ void Image::draw(UiDraw& d) {
   }
   Vec3 sc = game_object().lossy_scale();
   float s = canvas_scale();
-  SDL_Texture* tex = effect.active()
-                         ? d.g.textures().get_effect(sprite, r.w * std::fabs(sc.x), r.h * std::fabs(sc.y), effect)
-                         : d.g.textures().get(sprite, r.w * std::fabs(sc.x), r.h * std::fabs(sc.y));
+  // The plain picture when no effect is active.
+  SDL_Texture* tex = d.g.textures().get_effect(sprite, r.w * std::fabs(sc.x), r.h * std::fabs(sc.y), effect);
   (void)s;
   if (type == ImageType::filled) {
     draw_filled(d, tex, r, c);

@@ -14,11 +14,7 @@ namespace {
 
 void build_loading_screen(eng::Scene& scene, const std::string& caption) {
   const eng::Color night{0.09f, 0.09f, 0.12f, 1};
-  make_camera(scene, night);
-  eng::GameObject* canvas = make_canvas(scene);
-  auto* bg = make_stretched(canvas, "Background")->add_component<eng::Image>();
-  bg->color = night;
-  bg->raycast_target = false;
+  eng::GameObject* canvas = make_backdrop(scene, night);
 
   auto* picture = make_element(canvas, "LoadingPicture", {1600, 700}, {0, 90})->add_component<eng::Image>();
   picture->sprite = "sprites/flow/loading_picture.svg";

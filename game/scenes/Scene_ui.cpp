@@ -5,10 +5,9 @@
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
 #include "engine/core/saved_text.h"
-#include "engine/localization/localization.h"
 #include "engine/render/camera.h"
+#include "engine/services/service_view_kit.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/rect_transform.h"
 #include "game/Data_manager/Data_manager.h"
 #include "game/inter_scene/Scene_manager.h"
 #include "game/inter_scene/Scene_names.h"
@@ -61,7 +60,7 @@ const Flow_settings& Flow_settings::get() {
   return s;
 }
 
-std::string term(const std::string& key, const std::string& fallback) { return eng::localization().text_or(key, fallback); }
+std::string term(const std::string& key, const std::string& fallback) { return eng::service_ui::term(key, fallback); }
 
 eng::GameObject* make_camera(eng::Scene& scene, eng::Color background) {
   eng::GameObject* cam = scene.create_object("Main Camera");
@@ -76,41 +75,31 @@ eng::GameObject* make_canvas(eng::Scene& scene, const std::string& name) {
   return canvas;
 }
 
+eng::GameObject* make_backdrop(eng::Scene& scene, eng::Color background) {
+  make_camera(scene, background);
+  eng::GameObject* canvas = make_canvas(scene);
+  auto* bg = make_stretched(canvas, "Background")->add_component<eng::Image>();
+  bg->color = background;
+  bg->raycast_target = false;
+  return canvas;
+}
+
 eng::GameObject* make_element(eng::GameObject* parent, const std::string& name, eng::Vec2 size, eng::Vec2 pos) {
-  eng::GameObject* o = parent->scene()->create_object(name, parent);
-  auto* rt = o->add_component<eng::RectTransform>();
-  rt->size_delta = size;
-  rt->set_anchored_position(pos);
-  return o;
+  return eng::service_ui::element(parent->world(), name, parent, size, pos);
 }
 
 eng::GameObject* make_stretched(eng::GameObject* parent, const std::string& name) {
-  eng::GameObject* o = make_element(parent, name, {0, 0}, {0, 0});
-  auto* rt = o->get_component<eng::RectTransform>();
-  rt->anchor_min = {0, 0};
-  rt->anchor_max = {1, 1};
-  return o;
+  return eng::service_ui::stretch(parent->world(), name, parent);
 }
 
 eng::Image* make_panel(eng::GameObject* parent, const std::string& name, eng::Vec2 size, eng::Vec2 pos, eng::Color color) {
-  auto* img = make_element(parent, name, size, pos)->add_component<eng::Image>();
-  img->sprite = "sprites/ui/panel.svg";
-  img->type = eng::ImageType::sliced;
-  img->border = {24, 24, 24, 24};
-  img->color = color;
-  return img;
+  return eng::service_ui::panel(make_element(parent, name, size, pos), color);
 }
 
 eng::Text* make_text(eng::GameObject* parent, const std::string& name, const std::string& text, eng::Vec2 size,
                      eng::Vec2 pos, int font_size, eng::Color color, eng::FontStyle style) {
-  auto* t = make_element(parent, name, size, pos)->add_component<eng::Text>();
-  t->text = text;
-  t->font_size = font_size;
-  t->font_style = style;
-  t->alignment = eng::TextAnchor::middle_center;
-  t->color = color;
-  t->raycast_target = false;
-  return t;
+  return eng::service_ui::label(parent->world(), name, parent, size, pos, text, font_size, color,
+                                eng::TextAnchor::middle_center, style);
 }
 
 eng::Button* make_button(eng::GameObject* parent, const std::string& name, const std::string& label, eng::Vec2 pos,
@@ -141,11 +130,7 @@ TD_cheker* add_keeper(eng::Scene& scene, bool own_copies) {
 
 eng::GameObject* build_placeholder(eng::Scene& scene, const std::string& caption_key, const std::string& caption,
                                    eng::Color background) {
-  make_camera(scene, background);
-  eng::GameObject* canvas = make_canvas(scene);
-  auto* bg = make_stretched(canvas, "Background")->add_component<eng::Image>();
-  bg->color = background;
-  bg->raycast_target = false;
+  eng::GameObject* canvas = make_backdrop(scene, background);
   // Sizes and places in multiples of 3 canvas units: whole pixels at 1280×720.
   make_panel(canvas, "Panel", {1002, 930}, {0, -30}, {1, 1, 1, 0.93f});
   const eng::Color ink{0.13f, 0.15f, 0.2f, 1};

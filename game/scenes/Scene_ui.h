@@ -33,6 +33,9 @@ std::string term(const std::string& key, const std::string& fallback);
 
 eng::GameObject* make_camera(eng::Scene& scene, eng::Color background);
 eng::GameObject* make_canvas(eng::Scene& scene, const std::string& name = "Canvas");
+// The camera and a canvas with a full-screen "Background" image, both in `background`; returns
+// the canvas.
+eng::GameObject* make_backdrop(eng::Scene& scene, eng::Color background);
 // A UI element under `parent`: centred anchors, `size` and position in canvas units.
 eng::GameObject* make_element(eng::GameObject* parent, const std::string& name, eng::Vec2 size, eng::Vec2 pos);
 // A UI element filling its parent.

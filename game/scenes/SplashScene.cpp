@@ -17,11 +17,7 @@ namespace rh::scenes {
 
 void build_Splash(eng::Scene& scene) {
   const eng::Color dusk{0.12f, 0.13f, 0.18f, 1};
-  make_camera(scene, dusk);
-  eng::GameObject* canvas = make_canvas(scene);
-  auto* bg = make_stretched(canvas, "Background")->add_component<eng::Image>();
-  bg->color = dusk;
-  bg->raycast_target = false;
+  eng::GameObject* canvas = make_backdrop(scene, dusk);
   make_text(canvas, "Title", "RAILHAUL", {1400, 200}, {0, 160}, 170, {0.98f, 0.86f, 0.6f, 1}, eng::FontStyle::bold);
   make_text(canvas, "Subtitle", term("flow_splash_subtitle", "Freight across the valleys"), {1400, 80}, {0, 30}, 52,
             {0.85f, 0.86f, 0.9f, 1});

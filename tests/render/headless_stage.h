@@ -5,11 +5,28 @@
 //   struct Stage : test::HeadlessStage { ... };        // 320×180
 //   test::HeadlessStage stage(384, 216);                // canvas scale 0.2: 5 units a pixel
 //   FrameImage f = stage.frame();                       // one more frame, drawn and read back
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 #include "engine/app/systems.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 
 namespace test {
+
+// A 100×100 SVG sprite holding `shapes`, written to the build folder once per test process
+// (ctest runs the cases of a suite side by side, so none reads another's half-written file).
+inline std::string write_test_svg(const std::string& name, const std::string& shapes) {
+  auto dir = std::filesystem::path(RAILHAUL_BINARY_DIR) / "test_sprites";
+  std::filesystem::create_directories(dir);
+  auto file = dir / (name + "_" + std::to_string(getpid()) + ".svg");
+  std::ofstream(file) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100">)"
+                      << shapes << "</svg>";
+  return file.string();
+}
 
 struct HeadlessStage {
   eng::World world;

@@ -2,11 +2,7 @@
 // into its luminance, and an unchanged effect reuses its texture.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
-
-#include <unistd.h>
 
 #include "engine/app/systems.h"
 #include "engine/render/camera.h"
@@ -20,13 +16,7 @@ namespace {
 using namespace eng;
 
 std::string red_svg() {
-  auto dir = std::filesystem::path(RAILHAUL_BINARY_DIR) / "test_sprites";
-  std::filesystem::create_directories(dir);
-  // One file per test process: ctest runs the cases of a suite side by side.
-  auto file = dir / ("red_square_" + std::to_string(getpid()) + ".svg");
-  std::ofstream(file) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100">)"
-                         R"(<rect x="0" y="0" width="100" height="100" fill="#ff0000"/></svg>)";
-  return file.string();
+  return test::write_test_svg("red_square", R"(<rect x="0" y="0" width="100" height="100" fill="#ff0000"/>)");
 }
 
 struct Stage : test::HeadlessStage {

@@ -2,10 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
-
-#include <unistd.h>
 
 #include "engine/app/systems.h"
 #include "engine/core/log.h"
@@ -22,14 +19,8 @@ using namespace eng;
 
 // A sprite with a red left half and a blue right half.
 std::string two_tone_svg() {
-  auto dir = std::filesystem::path(RAILHAUL_BINARY_DIR) / "test_sprites";
-  std::filesystem::create_directories(dir);
-  // One file per test process: ctest runs the cases of a suite side by side.
-  auto file = dir / ("two_tone_" + std::to_string(getpid()) + ".svg");
-  std::ofstream(file) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100">)"
-                         R"(<rect x="0" y="0" width="50" height="100" fill="#ff0000"/>)"
-                         R"(<rect x="50" y="0" width="50" height="100" fill="#0000ff"/></svg>)";
-  return file.string();
+  return test::write_test_svg("two_tone", R"(<rect x="0" y="0" width="50" height="100" fill="#ff0000"/>)"
+                                          R"(<rect x="50" y="0" width="50" height="100" fill="#0000ff"/>)");
 }
 
 using Stage = test::HeadlessStage;
