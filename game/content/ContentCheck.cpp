@@ -1,5 +1,6 @@
 // The rules the content pack must keep, and the designers' summaries.
 #include "game/content/ContentCheck.h"
+#include "game/map/Map_scene_values.h"
 
 #include <algorithm>
 #include <cmath>
@@ -118,6 +119,7 @@ struct Checker {
     player();
     routes();
     terms();
+    check_map_content(p, root, out);
   }
 
   // ---- cargo and cars ----
