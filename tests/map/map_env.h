@@ -192,6 +192,11 @@ class MapTest : public ::testing::Test {
     board->maxJumpStart = 2;
     board->maxJumpEnd = 3;
     sm->Mission_List = board;
+    // What start-up gives them, for tests that call the parts directly.
+    sm->data = dm;
+    sm->TD = td;
+    board->data = dm;
+    board->transferData = td;
   }
 
   void init() { sm->Init(*dm); }
