@@ -235,9 +235,9 @@ void build_Map(eng::Scene& scene) {
   const Map_scene_values& v = Map_scene_values::get();
   const ContentPack* pack = ContentPack::installed();
   eng::World& world = eng::world();
-  // Opened beside a loading scene to redo the route picture: nothing of the map may be seen.
-  const std::string active = world.active_scene_name();
-  const bool pass = active == Scene_names::scene_loading || active == Scene_names::SplashLoader;
+  // Opened beside a loading scene to redo the route picture (a scene opened the usual way
+  // replaces every other): nothing of the map may be seen.
+  const bool pass = world.scene_by_name(Scene_names::scene_loading) || world.scene_by_name(Scene_names::SplashLoader);
   if (!Loader::MapPass)
     Loader::MapPass = [](eng::Scene& map, TransferData&) {
       for (eng::GameObject* root : map.root_objects())
