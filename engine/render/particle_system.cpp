@@ -41,16 +41,6 @@ void ParticleSystem::reserve_for_cap() {
   const size_t n = size_t(cap());
   if (particles_.capacity() < n) particles_.reserve(n);
   if (vertices_.capacity() < n * 4) vertices_.reserve(n * 4);
-  if (indices_.size() < n * 6) {
-    // The same two triangles for every quad, made once for the whole cap.
-    size_t q = indices_.size() / 6;
-    indices_.resize(n * 6);
-    for (; q < n; ++q) {
-      const int b = int(q * 4);
-      const int quad[6] = {b, b + 1, b + 2, b, b + 2, b + 3};
-      std::copy(quad, quad + 6, indices_.begin() + std::ptrdiff_t(q * 6));
-    }
-  }
   burst_fired_.resize(bursts.size(), 0);
 }
 
@@ -275,7 +265,7 @@ void ParticleSystem::draw(Graphics& g, const Camera& camera) {
     ++drawn;
   }
   if (drawn == 0) return;
-  g.draw().triangles(tex, vertices_.data(), int(vertices_.size()), indices_.data(), drawn * 6);
+  g.draw().quads(tex, vertices_.data(), drawn);
   g.stats().particles_drawn += drawn;
 }
 
