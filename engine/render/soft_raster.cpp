@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <mutex>
+#include <numeric>
 #include <thread>
 
 #if defined(__SSE2__)
@@ -548,7 +549,9 @@ void SoftRaster::polygons(const SoftImage* image, const SDL_Vertex* vertices, in
   vertices_.insert(vertices_.end(), vertices, vertices + count);
   if (!indices) {
     // Quads: the corners in the order given.
-    for (int i = 0; i < count; ++i) indices_.push_back(i);
+    const size_t at = indices_.size();
+    indices_.resize(at + size_t(count));
+    std::iota(indices_.begin() + std::ptrdiff_t(at), indices_.end(), 0);
   } else {
     for (int i = 0; i + 2 < index_count; i += 3) {
       int a = indices[i], b = indices[i + 1], c = indices[i + 2];
@@ -579,13 +582,22 @@ void SoftRaster::bin_triangles(Command& c) {
       y0 = std::min(y0, v[idx[t + k]].position.y);
       y1 = std::max(y1, v[idx[t + k]].position.y);
     }
-    b0 = std::clamp(int(std::floor(y0)) / kBandRows, 0, bands - 1);
-    b1 = std::clamp((int(std::ceil(y1)) + 1) / kBandRows, 0, bands - 1);
-    if (y1 < 0.0f || y0 > float(height_)) b1 = b0 - 1;  // off the frame: no band
+    if (!(y1 >= 0.0f && y0 <= float(height_))) {  // off the frame: no band
+      b0 = 0;
+      b1 = -1;
+      return;
+    }
+    // Rows from floor(y0) to ceil(y1), widened by one: the polygon's rows lie within.
+    b0 = std::min(int(std::max(y0, 0.0f)) / kBandRows, bands - 1);
+    b1 = std::min((int(std::min(y1, float(height_))) + 2) / kBandRows, bands - 1);
   };
-  for (int t = 0; t + nv <= c.index_count; t += nv) {
+  const int polys = c.index_count / nv;
+  tri_bin_band_.resize(size_t(polys) * 2);
+  for (int n = 0; n < polys; ++n) {
     int b0, b1;
-    band_range(t, b0, b1);
+    band_range(n * nv, b0, b1);
+    tri_bin_band_[size_t(n) * 2] = b0;
+    tri_bin_band_[size_t(n) * 2 + 1] = b1;
     for (int b = b0; b <= b1; ++b) ++start[b + 1];
   }
   const int items = int(tri_bin_items_.size());
@@ -593,11 +605,9 @@ void SoftRaster::bin_triangles(Command& c) {
   for (int b = 0; b < bands; ++b) start[b + 1] += start[b];
   tri_bin_items_.resize(size_t(start[bands]));
   tri_bin_cursor_.assign(start, start + bands);
-  for (int t = 0; t + nv <= c.index_count; t += nv) {
-    int b0, b1;
-    band_range(t, b0, b1);
-    for (int b = b0; b <= b1; ++b) tri_bin_items_[size_t(tri_bin_cursor_[size_t(b)]++)] = t;
-  }
+  for (int n = 0; n < polys; ++n)
+    for (int b = tri_bin_band_[size_t(n) * 2]; b <= tri_bin_band_[size_t(n) * 2 + 1]; ++b)
+      tri_bin_items_[size_t(tri_bin_cursor_[size_t(b)]++)] = n * nv;
   c.tri_bins = base;
 }
 

@@ -110,6 +110,7 @@ class SoftRaster {
   std::vector<int> tri_bin_start_;  // per binned command: one start per band, and the end
   std::vector<int> tri_bin_items_;  // triangle offsets (into the command's indices) by band
   std::vector<int> tri_bin_cursor_;
+  std::vector<int> tri_bin_band_;   // first and last band of each polygon being binned
 };
 
 }  // namespace eng
