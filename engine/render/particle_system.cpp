@@ -145,10 +145,15 @@ void ParticleSystem::simulate(float dt) {
       if (!emission_enabled) return;
       for (size_t b = 0; b < bursts.size() && b < burst_fired_.size(); ++b) {
         const ParticleBurst& burst = bursts[b];
-        while (burst_fired_[b] < burst.cycles && burst.time + float(burst_fired_[b]) * burst.interval < until) {
-          ++burst_fired_[b];
-          spawn(burst.count);
-        }
+        // The repeats due by `until` (those at burst.time + k × interval before it).
+        if (!(until > burst.time) || burst.cycles <= 0) continue;
+        long long due = burst.cycles;
+        if (burst.interval > 0.0f)
+          due = std::min<long long>(due, (long long)std::ceil(double(until - burst.time) / double(burst.interval)));
+        if (due <= burst_fired_[b]) continue;
+        const long long repeats = due - burst_fired_[b];
+        burst_fired_[b] = int(due);
+        if (burst.count > 0) spawn(int(std::min<long long>(repeats * burst.count, kMaxParticles)));
       }
     };
     if (burst_fired_.size() != bursts.size()) burst_fired_.resize(bursts.size(), 0);  // edited while playing
