@@ -267,6 +267,10 @@ void build_Map(eng::Scene& scene) {
   follow->target = target;
   follow->OrthographicSize = v.start_size;
   follow->limits = {v.picture_origin.x, v.picture_origin.y, v.picture_size.x, v.picture_size.y};
+  auto* rig = camObj->add_component<eng::FollowCamera>();
+  rig->damping = {0, 0};
+  rig->update_on_request = true;
+  follow->rig = rig;
 
   // --- the map picture ---
   eng::GameObject* mapRoot = scene.create_object("Map_Picture");
