@@ -599,6 +599,18 @@ void build_Map(eng::Scene& scene) {
   board->startButton = sprite_button(panel, "Start_Route", term("Map_start", "Start"), {0, -468}, {540, 100}, [board] { board->Go(); },
                                      "sprites/ui/button.svg", 44);
 
+  // The board's handle on its left edge: hides it (the map takes the whole width) and shows it.
+  eng::Button* handle = sprite_button(canvas, "Board_Toggle", "›", {330, 250}, {60, 130}, nullptr, "sprites/ui/button.svg", 48);
+  handle->on_click.connect([board, panel, handle] {
+    const bool open = panel->active_self();
+    if (open) board->hideMission();
+    else board->showMission();
+    eng::GameObject* h = &handle->game_object();
+    if (auto* rt = h->get_component<eng::RectTransform>()) rt->set_anchored_position({open ? 920.0f : 330.0f, 250});
+    if (eng::GameObject* l = h->find("Label"))
+      if (auto* t = l->get_component<eng::Text>()) t->text = open ? "‹" : "›";
+  });
+
   // --- map buttons: route, fast travel, planner ---
   eng::Button* route = sprite_button(canvas, "ButtonPath", term("Map_route", "Route"), {-780, -470}, {300, 96}, [sm] { sm->UIButton(); });
   sm->ButtonPath = &route->game_object();

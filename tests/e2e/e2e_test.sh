@@ -54,7 +54,7 @@ check "fast travel's advert asked for" grep -q '"fast_travel"' "$d/log.txt"
 check "mission handed to the run" grep -q "Save restart StManager" "$d/log.txt"
 check "restart point stored" grep -q '"RestartData": ' "$d/prefs.json"
 check "mission start counted" grep -q '"level_start_count": 1' "$d/prefs.json"
-for shot in 01_open 02_pan 03_zoom 04_station 05_route 06_commerce 07_card 08_urgent_unlocked 09_teleport 10_travelled 11_planner 12_loading; do
+for shot in 01_open 02_pan 03_zoom 04_station 05_route 05b_board_hidden 06_commerce 07_card 08_urgent_unlocked 09_teleport 10_travelled 11_planner 12_loading; do
   check "map screenshot $shot" is_png "$d/screenshots/map_$shot.png"
 done
 
