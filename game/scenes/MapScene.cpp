@@ -31,6 +31,7 @@
 #include "game/map/Stantion.h"
 #include "game/map/Stantion_manager.h"
 #include "game/map/UI/Mission_list.h"
+#include "game/map/UI/DrawBank.h"
 #include "game/map/UI/Mission_list_item.h"
 #include "game/map/UI/Path_list_ui.h"
 #include "game/scenes/Scene_ui.h"
