@@ -12,6 +12,7 @@
 
 #include "engine/core/saved_text.h"
 #include "engine/localization/localization.h"
+#include "game/gameplay/Generator_random_location/Track_content.h"
 
 namespace rh {
 
@@ -709,6 +710,7 @@ std::vector<std::string> content_term_keys(const ContentPack& p) {
 std::vector<ContentProblem> check_content(const ContentPack& pack, const eng::Localization& texts, const fs::path& root) {
   Checker c{pack, texts, root, {}};
   c.run();
+  for (auto& p : check_track_root(root)) c.out.push_back(std::move(p));  // data/track
   return std::move(c.out);
 }
 
