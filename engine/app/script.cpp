@@ -188,6 +188,16 @@ ScriptStep parse_step(const std::vector<std::string>& w) {
     s.op = ScriptOp::key_hold;
     s.key = key_of(w[1]);
     s.seconds = seconds_of(w[2], "key_hold");
+  } else if (cmd == "wheel") {
+    expect_words(w, 2, 4, "wheel AMOUNT [at TARGET]");
+    s.op = ScriptOp::wheel;
+    double amount = 0;
+    if (!parse_number(w[1], amount)) throw LineError{"wheel needs a number of notches, not \"" + w[1] + "\""};
+    s.amount = float(amount);
+    if (w.size() >= 3) {
+      if (w[2] != "at" || w.size() != 4) throw LineError{"usage: wheel AMOUNT [at TARGET]"};
+      s.target = target_of(w[3]);
+    }
   } else if (cmd == "expect_scene") {
     expect_words(w, 2, 4, "expect_scene NAME [within SECONDS]");
     s.op = ScriptOp::expect_scene;
@@ -409,6 +419,20 @@ bool ScriptRunner::run_step(ScriptStep& step) {
       }
       if (game_elapsed + kEps < step.seconds) return false;
       input_.inject_key(step.key, false);
+      return true;
+
+    case ScriptOp::wheel:
+      // The pointer moves over the target first (the wheel acts where the pointer is), then
+      // the wheel turns in the next frame.
+      if (phase_ == 0) {
+        if (!step.target.object.empty() || step.target.point) {
+          if (!locate_or_wait(step.target, from_)) return failed();
+          input_.inject_pointer_move(0, from_);
+        }
+        phase_ = 1;
+        return false;
+      }
+      input_.inject_wheel(step.amount);
       return true;
 
     case ScriptOp::expect_scene: {

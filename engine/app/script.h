@@ -33,7 +33,7 @@ class World;
 class Input;
 class GameObject;
 
-enum class ScriptOp { wait, click, hold, drag, key_press, key_down, key_up, key_hold, expect_scene, expect_object, screenshot, quit };
+enum class ScriptOp { wait, click, hold, drag, key_press, key_down, key_up, key_hold, wheel, expect_scene, expect_object, screenshot, quit };
 
 // An object to find, or a fixed frame point.
 struct ScriptTarget {
@@ -57,6 +57,7 @@ struct ScriptStep {
   SDL_Scancode key = SDL_SCANCODE_UNKNOWN;
   std::string name;      // scene, screenshot file
   int exit_code = 0;     // quit
+  float amount = 0;      // wheel notches (SDL counts one per notch)
 };
 
 struct Script {
