@@ -1,5 +1,7 @@
 #include "game/Data_manager/types/DateTime.h"
 
+#include "engine/core/wall_clock.h"
+
 #include <ctime>
 
 #include "engine/core/log.h"
@@ -61,7 +63,7 @@ DateTime DateTime::FromBinary(int64_t packed) {
 }
 
 DateTime DateTime::UtcNow() {
-  auto now = std::chrono::system_clock::now().time_since_epoch();
+  auto now = eng::wall_clock().now().time_since_epoch();
   int64_t hundred_ns = std::chrono::duration_cast<std::chrono::nanoseconds>(now).count() / 100;
   return DateTime{clamp_ticks(kUnixEpochTicks + hundred_ns), DateTimeKind::Utc};
 }
