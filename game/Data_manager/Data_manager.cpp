@@ -25,6 +25,7 @@
 #include "game/UiKitHooks.h"
 #include "game/content/ContentPack.h"
 #include "game/inter_scene/TransferData.h"
+#include "game/menu/Garage_settings.h"
 
 namespace rh {
 
@@ -544,15 +545,12 @@ void Data_manager::validatePlayer() {
     eng::log_warning("Сохранение: {} колёс, оставлено {}", Player.wheels.wheels.size(), kMaxWheels);
     Player.wheels.wheels.resize(kMaxWheels);
   }
-  for (int32_t* count : {&Player.SandBusterCount, &Player.WaterBusterCount, &Player.EngineBusterCount}) {
-    if (*count < 0 && *count != -29) {
-      eng::log_warning("Сохранение: число ускорителей {} исправлено на 0", *count);
-      *count = 0;
-    }
-  }
-  if (Player.CurrentDay < 1) {
-    eng::log_warning("Сохранение: день {} исправлен на 1", Player.CurrentDay);
-    Player.CurrentDay = 1;
+  // A streak's day: 0 (broken) up to the calendar's length.
+  const int32_t days = int32_t(Garage_settings::get().calendar.size());
+  if (Player.CurrentDay < 0 || (days > 0 && Player.CurrentDay > days)) {
+    int32_t fixed = std::clamp(Player.CurrentDay, 0, days > 0 ? days : std::max(0, Player.CurrentDay));
+    eng::log_warning("Сохранение: день {} исправлен на {}", Player.CurrentDay, fixed);
+    Player.CurrentDay = fixed;
   }
   Player.MusicVolume = std::clamp(Player.MusicVolume, 0.0f, 1.0f);
   Player.SoundVolume = std::clamp(Player.SoundVolume, 0.0f, 1.0f);
@@ -602,7 +600,7 @@ void Data_manager::merge(Data_manager& saved) {
     eng::log_warning("Сохранение: запись передачи между сценами не прочитана, оставлена как была");
 }
 
-void Data_manager::LoadJson(const std::string& CloudJson) {
+bool Data_manager::LoadJson(const std::string& CloudJson) {
   // Our saved-text encoding is locale-independent: nothing to switch for number formatting.
   if (!authTry_.connected()) authTry_ = onGPAuth.connect([this] { _isAuthTry = true; });
   if (!cloudTry_.connected()) cloudTry_ = onGPLoadedData.connect([this] { _isCloudLoadTry = true; });
@@ -623,11 +621,11 @@ void Data_manager::LoadJson(const std::string& CloudJson) {
     if (!parseSave(CloudJson, *parsed)) {
       eng::log_error("GPGS: облачное сохранение не читается, остаётся локальная игра");
       onGPLoadedData.raise();
-      return;
+      return false;
     }
     have = true;
   } else {
-    if (isLoad) return;
+    if (isLoad) return false;
     std::string text = eng::prefs().get_string(kSaveKey, "");
     if (eng::prefs().has(kCheckKey)) {
       std::string stored = eng::prefs().get_string(kCheckKey, "");
@@ -690,6 +688,7 @@ void Data_manager::LoadJson(const std::string& CloudJson) {
     }
   }
 
+  Player.normaliseBoosters();
   Player.copy_plain_to_masked();
   if (cloud) {
     Player.isCloudLoad = true;
@@ -698,6 +697,7 @@ void Data_manager::LoadJson(const std::string& CloudJson) {
   }
   isLoad = true;
   onLoadDone.raise();
+  return true;
 }
 
 }  // namespace rh
