@@ -1,7 +1,5 @@
 #include "game/Data_manager/types/DateTime.h"
 
-#include "engine/core/wall_clock.h"
-
 #include <ctime>
 
 #include "engine/core/log.h"
