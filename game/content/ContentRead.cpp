@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/core/outside_file.h"
 #include "engine/core/saved_text.h"
 #include "game/content/ContentCheck.h"
 
@@ -108,20 +109,18 @@ struct KindChecker {
 
 std::optional<Json> load_json(const std::filesystem::path& path, const std::string& file,
                               std::vector<ContentProblem>& problems) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    std::error_code ec;
-    problems.push_back({file, "", std::filesystem::exists(path, ec) ? "cannot be read" : "missing"});
+  eng::outside::FileText read = eng::outside::read_file(path, eng::outside::kMaxContentBytes, "Content file");
+  if (!read.ok()) {
+    problems.push_back({file, "", read.refused() ? "cannot be read: " + read.problem : "missing"});
     return std::nullopt;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  std::string text = ss.str();
-  Json j = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (j.is_discarded()) {
-    // Find where it breaks, for the message.
+  const std::string& text = read.text;
+  std::optional<Json> parsed = eng::saved::parse(text);
+  if (!parsed) {
+    // Find where it breaks, for the message (the tree parser says it best; its cost grows with
+    // the square of an object's members, so only for files of a designer's size).
     std::string where;
-    try {
+    if (text.size() <= (size_t(256) << 10)) try {
       Json unused = Json::parse(text);
       (void)unused;
     } catch (const Json::parse_error& e) {
@@ -131,7 +130,7 @@ std::optional<Json> load_json(const std::filesystem::path& path, const std::stri
     problems.push_back({file, "", "not valid JSON" + where});
     return std::nullopt;
   }
-  return j;
+  return parsed;
 }
 
 template <class R>
