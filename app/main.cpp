@@ -7,6 +7,7 @@
 #include "engine/app/app.h"
 #include "engine/app/command_line.h"
 #include "engine/core/log.h"
+#include "engine/core/outside_file.h"
 #include "engine/core/paths.h"
 #include "engine/core/prefs.h"
 #include "engine/core/random.h"
@@ -45,6 +46,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   eng::paths::set_data_dir(data_dir);
+  // Past a file-size limit a write fails and is logged, the old file kept; it never kills us.
+  eng::outside::ignore_file_size_signal();
   eng::log::open_file(data_dir / "log.txt");
   eng::log_info("railhaul {} starting, data in {}", RAILHAUL_VERSION, data_dir.string());
 

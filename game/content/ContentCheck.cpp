@@ -11,8 +11,10 @@
 #include <map>
 #include <set>
 
+#include "engine/core/outside_file.h"
 #include "engine/core/saved_text.h"
 #include "engine/localization/localization.h"
+#include "game/content/SvgCheck.h"
 #include "game/gameplay/Generator_random_location/Track_content.h"
 
 namespace rh {
@@ -81,10 +83,8 @@ struct Checker {
   // A template's layout file (sprites/trains/*.json, sprites/cars/*.json): every sprite it names
   // must exist too.
   void layout(const std::string& file, const std::string& field, const std::string& path) {
-    std::ifstream in(root / path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    auto j = eng::saved::parse(ss.str());
+    eng::outside::FileText read = eng::outside::read_file(root / path, eng::outside::kMaxContentBytes, "Content file");
+    auto j = eng::saved::parse(read.text);
     if (!j || !j->is_object()) {
       bad(path, "", "the layout file is not a JSON object");
       return;
@@ -726,7 +726,9 @@ std::vector<ContentProblem> check_content_root(const fs::path& root) {
     problems.push_back({"localization", "", "no text tables in " + (root / "localization").string()});
     return problems;
   }
-  return check_content(pack, texts, root);
+  problems = check_content(pack, texts, root);
+  check_svg_files(root, problems);
+  return problems;
 }
 
 std::string terms_summary(const eng::Localization& texts) {
