@@ -21,6 +21,7 @@
 #include "game/Game.h"
 #include "game/ServiceViews.h"
 #include "game/content/ContentPack.h"
+#include "game/map/Map_scene_values.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -80,6 +81,15 @@ int main(int argc, char** argv) {
     return 1;
   }
   rh::ContentPack::install(&content);
+  {
+    std::vector<rh::ContentProblem> map_problems;
+    if (!rh::Map_scene_values::load(eng::paths::content_dir(), map_problems)) {
+      eng::log_error("The map's values in {} cannot be used:", (eng::paths::content_dir() / "scenes" / "map.json").string());
+      for (const auto& p : map_problems) eng::log_error("content: {}", p.text());
+      eng::log::close_file();
+      return 1;
+    }
+  }
 
   int code = 0;
   {

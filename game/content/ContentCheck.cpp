@@ -1,6 +1,7 @@
 // The rules the content pack must keep, and the designers' summaries.
 #include "game/content/ContentCheck.h"
 #include "game/menu/Garage_settings.h"
+#include "game/map/Map_scene_values.h"
 
 #include <algorithm>
 #include <cmath>
@@ -120,6 +121,7 @@ struct Checker {
     player();
     routes();
     terms();
+    check_map_content(p, root, out);
   }
 
   // ---- cargo and cars ----
