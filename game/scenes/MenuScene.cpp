@@ -365,8 +365,9 @@ struct Garage_build {
   }
 
   void timer_panel() {
+    // The timer lives on an object that stays active; its panel comes and goes.
+    timer = component<NewTrainTimer>("NewTrainTimer_logic");
     eng::GameObject* p = &w::card(canvas, "NewTrainTimer", {620, 250}, {0, 330}, {0.16f, 0.18f, 0.23f, 0.92f})->game_object();
-    timer = p->add_component<NewTrainTimer>();
     timer->panel = p;
     timer->minutesToOpen = gs.timer.minutesToOpen;
     timer->goldCountTimer = gs.timer.goldCountTimer;
