@@ -177,6 +177,8 @@ Generator_result Random_location_generator::Init(TransferData_record& tdata) {
         "параллакс");
     activate_scenery(parallax_, std::nullopt, fog_Stantion);
   }
+  for (const speed_zone& z : plan_.speed_Zones)
+    eng::log_info("Level generator: зона {} {:.0f}..{:.0f}, {:.0f} км/ч", z.type, z.start, z.end, z.speed);
   // Success: the route learns which regions were entered and where the train stands.
   if (!plan_.debug_route && !tdata.generator_settings.Region_Containers.empty())
     tdata.generator_settings.Region_Containers = plan_.Switchs_region;
@@ -243,6 +245,8 @@ void Random_location_generator::build(const Track_content& c) {
       sw->paralaxs = parallax_;
       sw->fog = fog_Stantion;
       sw->W = WeatherController;
+      eng::log_info("Level generator: переключатель региона {} на x {:.0f}", region_type_name(sw->next_region->type),
+                    pc.position.x - plan_.delta_start_pos);
     }
     chunks_.push_back(go);
   }
