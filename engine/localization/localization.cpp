@@ -109,8 +109,10 @@ bool Localization::set_language_code(std::string_view code, bool remember) {
 bool Localization::set_language(std::string_view name, std::string_view code, bool remember) {
   for (size_t i = 0; i < languages_.size(); ++i) {
     if (languages_[i].name == name && languages_[i].code == code) {
+      const bool changed = current() != &languages_[i];
       current_ = int(i);
       if (remember) prefs().set_string(kLanguageSetting, std::string(code));
+      if (changed) language_changed.raise();
       return true;
     }
   }

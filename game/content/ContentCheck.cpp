@@ -1,5 +1,6 @@
 // The rules the content pack must keep, and the designers' summaries.
 #include "game/content/ContentCheck.h"
+#include "game/menu/Garage_settings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -711,6 +712,7 @@ std::vector<ContentProblem> check_content(const ContentPack& pack, const eng::Lo
   Checker c{pack, texts, root, {}};
   c.run();
   for (auto& p : check_track_root(root)) c.out.push_back(std::move(p));  // data/track
+  for (ContentProblem& p : check_garage(pack, texts, root)) c.out.push_back(std::move(p));
   return std::move(c.out);
 }
 
