@@ -22,6 +22,7 @@
 #include "game/ServiceViews.h"
 #include "game/content/ContentPack.h"
 #include "game/map/Map_scene_values.h"
+#include "game/gameplay/Generator_random_location/Track_content.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -90,6 +91,16 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  // The track's chunk sets, props and scenery, read as strictly.
+  static rh::Track_content track;
+  std::vector<rh::ContentProblem> track_problems;
+  if (!rh::Track_content::read(eng::paths::content_dir() / "track", track, track_problems)) {
+    eng::log_error("The track content in {} cannot be used:", (eng::paths::content_dir() / "track").string());
+    for (const auto& p : track_problems) eng::log_error("content: {}", p.text());
+    eng::log::close_file();
+    return 1;
+  }
+  rh::Track_content::install(&track);
 
   int code = 0;
   {
@@ -111,6 +122,7 @@ int main(int argc, char** argv) {
   }
   rh::UninstallServiceViews();
   rh::ContentPack::install(nullptr);
+  rh::Track_content::install(nullptr);
   eng::crash::uninstall();
   eng::install_metrics(nullptr);
   eng::install_analytics(nullptr);

@@ -184,4 +184,13 @@ TEST(TrackProperty, PlaceholderRouteHasItsLegsAndTheForestSteppeChange) {
   Track_plan plan;
   Track_planner p(inputs(shipped(), r));
   ASSERT_TRUE(p.plan(plan).ok());
+  // The Forest -> Steppe tunnel lies in the first leg, its switch block leading into the steppe.
+  int switches = 0;
+  for (const auto& ch : plan.chunks)
+    if (ch.next_region == 1 && ch.switcher_active) {
+      ++switches;
+      EXPECT_LT(ch.position.x, plan.station_positions[1]);
+    }
+  EXPECT_EQ(switches, 1);
+  EXPECT_EQ(plan.chunks.back().region_set, int(Region_type::Steppe));
 }
