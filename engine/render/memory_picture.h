@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 namespace eng {
 
@@ -32,6 +33,10 @@ class MemoryPictures {
   void remove(const std::string& path);
   void clear();
   size_t count() const;
+
+ private:
+  // A member, not a separate static: it must outlive the destructor that frees its surfaces.
+  std::unordered_map<std::string, Entry> entries_;
 };
 
 MemoryPictures& memory_pictures();

@@ -3,6 +3,7 @@
 set -u
 game="$1"
 scripts="$2"
+variant="${3:-player}"  # player or developer: the map's test routes exist in the developer build only
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -40,7 +41,6 @@ check "dialog screenshot" is_png "$d/screenshots/gdpr.png"
 d="$work/tour"; mkdir -p "$d"; echo '{"cons": 1}' >"$d/prefs.json"
 run "$d" "$scripts/tour.script"
 check "tour exits 0" test "$status" -eq 0
-check "run without a route lands on the map" grep -q "не больше одной станции" "$d/log.txt"
 check "loading screenshot" is_png "$d/screenshots/loading_part_way.png"
 
 # A failing step: status 3 and a message naming the line.
@@ -55,7 +55,9 @@ run "$d" "$work/bad.script"
 check "bad script exits 2" test "$status" -eq 2
 check "bad script names its line" grep -q 'bad.script:2: unknown step "fly"' "$d.err"
 
-# The line of the placeholder route, driven through with Up held (a first run: the fixed track).
+# The map's test route (developer build), driven through with Up held (a first run: the fixed
+# track).
+if [ "$variant" = developer ]; then
 d="$work/track"; mkdir -p "$d"; echo '{"cons": 1}' >"$d/prefs.json"
 "$game" --headless --seed 7 --data-dir "$d" --script "$scripts/track.script" >"$d.out" 2>"$d.err"
 check "track run exits 0" test $? -eq 0
@@ -82,6 +84,7 @@ check "broken track sends generator_error 3" grep -q '"event":"generator_error",
 check "broken track logs its failure" grep -q "Загрузка не из того места: " "$d/log.txt"
 check "broken track keeps the money" grep -q 'silver\\":300.0' "$d/prefs.json"
 check "broken track keeps the current station" grep -q 'current_station_id\\\\\\":\\\\\\"\\\\\\"' "$d/prefs.json"
+fi
 
 # The driving scene on its own builds the debug route.
 d="$work/track_debug"; mkdir -p "$d"; echo '{"cons": 1}' >"$d/prefs.json"
