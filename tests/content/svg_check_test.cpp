@@ -27,7 +27,7 @@ TEST(SvgCheck, EverySpriteMustBeADrawableSvg) {
       {"sprites/good.svg", good, nullptr},
       {"sprites/ui/garbage.svg", "\x89PNG garbage \x01\x02", "not an SVG image"},
       {"sprites/ui/html.svg", "<html><body>not a picture</body></html>", "not an SVG image"},
-      {"sprites/ui/no-size.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"></svg>", "cannot be drawn"},
+      {"sprites/ui/no-size.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"></svg>", "has no size"},
       {"sprites/ui/pipe.svg", "", "cannot be read: not a regular file"},
   };
   for (const auto& c : cases) {
