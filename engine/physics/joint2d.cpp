@@ -322,20 +322,34 @@ float anchor_distance(const Joint2D::Frames& f) {
 }
 }  // namespace
 
-SpringJoint2D::SpringJoint2D(const SpringJointDef2D& def)
-    : Joint2D(def),
-      distance_(def.distance),
-      auto_distance_(def.auto_configure_distance),
-      frequency_(def.frequency),
-      damping_ratio_(def.damping_ratio) {}
+void LengthJoint2D::set_distance(float d) {
+  distance_ = std::max(0.0f, d);
+  auto_distance_ = false;
+  rebuild();
+}
 
-b2Joint* SpringJoint2D::create(b2World& world, const Frames& f) {
+void LengthJoint2D::set_auto_configure_distance(bool on) {
+  auto_distance_ = on;
+  measured_ = false;
+  rebuild();
+}
+
+float LengthJoint2D::length_for(const Frames& f) {
   if (auto_distance_ && !measured_) {
     distance_ = anchor_distance(f);  // measured once, then kept
     measured_ = true;
   }
+  return std::max(distance_, b2_linearSlop);
+}
+
+SpringJoint2D::SpringJoint2D(const SpringJointDef2D& def)
+    : LengthJoint2D(def, def.distance, def.auto_configure_distance),
+      frequency_(def.frequency),
+      damping_ratio_(def.damping_ratio) {}
+
+b2Joint* SpringJoint2D::create(b2World& world, const Frames& f) {
   b2DistanceJointDef d = distance_def(f, def_.enable_collision);
-  d.length = std::max(distance_, b2_linearSlop);
+  d.length = length_for(f);
   if (frequency_ > 0.0f) {
     // A spring: free between (almost) zero length and any stretch, pulled towards `length`.
     d.minLength = 0.0f;
@@ -356,18 +370,6 @@ void SpringJoint2D::update_springs() {
   j->SetDamping(damping);
 }
 
-void SpringJoint2D::set_distance(float d) {
-  distance_ = std::max(0.0f, d);
-  auto_distance_ = false;
-  rebuild();
-}
-
-void SpringJoint2D::set_auto_configure_distance(bool on) {
-  auto_distance_ = on;
-  measured_ = false;
-  rebuild();
-}
-
 void SpringJoint2D::set_frequency(float hz) {
   bool was_rigid = frequency_ <= 0.0f;
   frequency_ = std::max(0.0f, hz);
@@ -381,32 +383,16 @@ void SpringJoint2D::set_damping_ratio(float r) {
 }
 
 DistanceJoint2D::DistanceJoint2D(const DistanceJointDef2D& def)
-    : Joint2D(def), distance_(def.distance), auto_distance_(def.auto_configure_distance), max_only_(def.max_distance_only) {}
+    : LengthJoint2D(def, def.distance, def.auto_configure_distance), max_only_(def.max_distance_only) {}
 
 b2Joint* DistanceJoint2D::create(b2World& world, const Frames& f) {
-  if (auto_distance_ && !measured_) {
-    distance_ = anchor_distance(f);
-    measured_ = true;
-  }
   b2DistanceJointDef d = distance_def(f, def_.enable_collision);
-  d.length = std::max(distance_, b2_linearSlop);
+  d.length = length_for(f);
   d.maxLength = d.length;
   d.minLength = max_only_ ? 0.0f : d.length;  // a rope only stops stretching
   d.stiffness = 0.0f;
   d.damping = 0.0f;
   return world.CreateJoint(&d);
-}
-
-void DistanceJoint2D::set_distance(float d) {
-  distance_ = std::max(0.0f, d);
-  auto_distance_ = false;
-  rebuild();
-}
-
-void DistanceJoint2D::set_auto_configure_distance(bool on) {
-  auto_distance_ = on;
-  measured_ = false;
-  rebuild();
 }
 
 void DistanceJoint2D::set_max_distance_only(bool on) {

@@ -251,58 +251,42 @@ void PhysicsWorld2D::write_transforms() {
 
 // ---------------- registration ----------------
 
+// Each list keeps its members' places in them (index_), so leaving is a swap with the last.
+template <class T>
+void PhysicsWorld2D::join(std::vector<T*>& list, T* item) {
+  item->index_ = int(list.size());
+  list.push_back(item);
+  item->pending_ = true;
+  pending_ = true;
+}
+
+template <class T>
+void PhysicsWorld2D::leave(std::vector<T*>& list, T* item) {
+  if (item->index_ < 0) return;
+  size_t i = size_t(item->index_);
+  list[i] = list.back();
+  list[i]->index_ = int(i);
+  list.pop_back();
+  item->index_ = -1;
+}
+
 void PhysicsWorld2D::add_body(Rigidbody2D* body) {
-  body->index_ = int(bodies_.size());
-  bodies_.push_back(body);
+  join(bodies_, body);
   int depth = 0;
   for (GameObject* o = body->game_object().parent(); o; o = o->parent()) ++depth;
   body->depth_ = depth;
-  body->pending_ = true;
   bodies_order_dirty_ = true;
-  pending_ = true;
 }
 
 void PhysicsWorld2D::remove_body(Rigidbody2D* body) {
-  if (body->index_ < 0) return;
-  size_t i = size_t(body->index_);
-  bodies_[i] = bodies_.back();
-  bodies_[i]->index_ = int(i);
-  bodies_.pop_back();
-  body->index_ = -1;
+  leave(bodies_, body);
   bodies_order_dirty_ = true;
 }
 
-void PhysicsWorld2D::add_collider(Collider2D* collider) {
-  collider->index_ = int(colliders_.size());
-  colliders_.push_back(collider);
-  collider->pending_ = true;
-  pending_ = true;
-}
-
-void PhysicsWorld2D::remove_collider(Collider2D* collider) {
-  if (collider->index_ < 0) return;
-  size_t i = size_t(collider->index_);
-  colliders_[i] = colliders_.back();
-  colliders_[i]->index_ = int(i);
-  colliders_.pop_back();
-  collider->index_ = -1;
-}
-
-void PhysicsWorld2D::add_joint(Joint2D* joint) {
-  joint->index_ = int(joints_.size());
-  joints_.push_back(joint);
-  joint->pending_ = true;
-  pending_ = true;
-}
-
-void PhysicsWorld2D::remove_joint(Joint2D* joint) {
-  if (joint->index_ < 0) return;
-  size_t i = size_t(joint->index_);
-  joints_[i] = joints_.back();
-  joints_[i]->index_ = int(i);
-  joints_.pop_back();
-  joint->index_ = -1;
-}
+void PhysicsWorld2D::add_collider(Collider2D* collider) { join(colliders_, collider); }
+void PhysicsWorld2D::remove_collider(Collider2D* collider) { leave(colliders_, collider); }
+void PhysicsWorld2D::add_joint(Joint2D* joint) { join(joints_, joint); }
+void PhysicsWorld2D::remove_joint(Joint2D* joint) { leave(joints_, joint); }
 
 void PhysicsWorld2D::reattach_colliders_under(GameObject& root) {
   for (auto* c : root.get_components_in_children<Collider2D>()) {

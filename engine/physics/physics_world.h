@@ -124,6 +124,10 @@ class PhysicsWorld2D : public WorldSystem {
   void add_joint(Joint2D* joint);
   void remove_joint(Joint2D* joint);
   void mark_pending() { pending_ = true; }
+  template <class T>
+  void join(std::vector<T*>& list, T* item);
+  template <class T>
+  void leave(std::vector<T*>& list, T* item);
   // Colliders below `body`'s object that may belong to it now (or no longer).
   void reattach_colliders_under(GameObject& root);
 
