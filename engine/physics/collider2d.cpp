@@ -8,29 +8,16 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/physics/convex_split.h"
+#include "engine/physics/frames.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody2d.h"
 
 namespace eng {
 
+using physics_frames::into_body;
+using physics_frames::object_angle;
+
 namespace {
-
-// The object's whole world transform as an affine map, read off three transformed points.
-Affine2D world_affine_of(const GameObject& obj) {
-  Vec3 o = obj.transform_point({0, 0, 0});
-  Vec3 x = obj.transform_point({1, 0, 0});
-  Vec3 y = obj.transform_point({0, 1, 0});
-  return {x.x - o.x, x.y - o.y, y.x - o.x, y.y - o.y, o.x, o.y};
-}
-
-// Into the frame of a body at `p` turned by `degrees`: R(−θ) (q − p).
-Affine2D into_body(const Affine2D& m, Vec2 p, float degrees) {
-  float r = -degrees * kDeg2Rad;
-  float cs = std::cos(r), sn = std::sin(r);
-  auto rot = [&](float x, float y) { return Vec2{cs * x - sn * y, sn * x + cs * y}; };
-  Vec2 ca = rot(m.a, m.b), cc = rot(m.c, m.d), t = rot(m.tx - p.x, m.ty - p.y);
-  return {ca.x, ca.y, cc.x, cc.y, t.x, t.y};
-}
 
 // Box2D cannot tell points closer than this apart (and asserts on them).
 constexpr float kWeld = 2.0f * b2_linearSlop;
@@ -127,11 +114,11 @@ void Collider2D::build(PhysicsWorld2D& physics) {
   if (rb && !rb->body_) rb->create_body(physics);
   if (rb && !rb->body_) rb = nullptr;
 
-  Affine2D to_world = world_affine_of(obj);
+  Affine2D to_world = physics_frames::world_affine(obj);
   Affine2D to_body;
   if (rb) {
     GameObject& bo = rb->game_object();
-    to_body = into_body(to_world, bo.position().xy(), bo.rotation());
+    to_body = into_body(to_world, bo.position().xy(), object_angle(bo));
     body_ = rb->body_;
     rigidbody_ = rb;
     own_body_ = false;
@@ -140,9 +127,9 @@ void Collider2D::build(PhysicsWorld2D& physics) {
     b2BodyDef bd;
     bd.type = b2_staticBody;
     bd.position = {p.x, p.y};
-    bd.angle = obj.rotation() * kDeg2Rad;
+    bd.angle = object_angle(obj) * kDeg2Rad;
     body_ = physics.b2().CreateBody(&bd);
-    to_body = into_body(to_world, p.xy(), obj.rotation());
+    to_body = into_body(to_world, p.xy(), object_angle(obj));
     own_body_ = true;
     written_stamp_ = obj.transform_stamp();
     built_scale_ = obj.lossy_scale();

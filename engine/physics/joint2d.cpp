@@ -14,12 +14,6 @@ namespace eng {
 
 namespace {
 b2Vec2 v2(Vec2 v) { return {v.x, v.y}; }
-Vec2 scale2(const GameObject& o) {
-  Vec3 s = o.lossy_scale();
-  return {s.x, s.y};
-}
-Vec2 mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
-Vec2 div_safe(Vec2 a, Vec2 b) { return {b.x != 0 ? a.x / b.x : a.x, b.y != 0 ? a.y / b.y : a.y}; }
 }  // namespace
 
 // ---------------- Joint2D ----------------
@@ -114,18 +108,24 @@ void Joint2D::build(PhysicsWorld2D& physics) {
     log_warning("Joint2D on {} is connected to its own body", game_object().name());
     return;
   }
+  // Anchors go through the objects' whole transforms (scale, mirroring, parents) into the
+  // bodies' frames, which match their objects after the sync.
   Frames f;
   f.a = ra->body_;
   f.b = rb ? rb->body_ : physics.ground_;
-  f.scale_a = scale2(ra->game_object());
-  f.local_a = mul(def_.anchor, f.scale_a);
+  Vec3 wa = ra->game_object().transform_point({def_.anchor.x, def_.anchor.y, 0});
+  b2Vec2 la = f.a->GetLocalPoint({wa.x, wa.y});
+  f.local_a = {la.x, la.y};
   if (def_.auto_configure_connected_anchor) {
-    b2Vec2 world_anchor = f.a->GetWorldPoint(v2(f.local_a));
-    b2Vec2 lb = f.b->GetLocalPoint(world_anchor);
+    b2Vec2 lb = f.b->GetLocalPoint({wa.x, wa.y});
     f.local_b = {lb.x, lb.y};
-    def_.connected_anchor = rb ? div_safe(f.local_b, scale2(rb->game_object())) : Vec2{world_anchor.x, world_anchor.y};
+    def_.connected_anchor = rb ? rb->game_object().inverse_transform_point(wa).xy() : Vec2{wa.x, wa.y};
+  } else if (rb) {
+    Vec3 wb = rb->game_object().transform_point({def_.connected_anchor.x, def_.connected_anchor.y, 0});
+    b2Vec2 lb = f.b->GetLocalPoint({wb.x, wb.y});
+    f.local_b = {lb.x, lb.y};
   } else {
-    f.local_b = rb ? mul(def_.connected_anchor, scale2(rb->game_object())) : def_.connected_anchor;
+    f.local_b = def_.connected_anchor;  // the world, at the origin
   }
   joint_ = create(physics.b2(), f);
   if (!joint_) {

@@ -90,7 +90,6 @@ class Joint2D : public Component {
     b2Body* a = nullptr;
     b2Body* b = nullptr;
     Vec2 local_a, local_b;  // anchors in the bodies' frames
-    Vec2 scale_a{1, 1};     // signs and sizes of the own object's scale
   };
 
  protected:

@@ -7,6 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/physics/collider2d.h"
+#include "engine/physics/frames.h"
 #include "engine/physics/joint2d.h"
 #include "engine/physics/rigidbody2d.h"
 
@@ -208,8 +209,10 @@ void PhysicsWorld2D::move_moved_bodies() {
         if (j->body_a_ == b || j->body_b_ == b) j->rebuild();
       pending_ = true;
     }
+    // The angle nearest the body's own, so joint angles and limits do not jump by 360°.
     Vec3 p = obj.position();
-    b->body_->SetTransform({p.x, p.y}, obj.rotation() * kDeg2Rad);
+    float angle = physics_frames::unwrap_near(physics_frames::object_angle(obj), b->body_->GetAngle() * kRad2Deg);
+    b->body_->SetTransform({p.x, p.y}, angle * kDeg2Rad);
     if (b->body_->GetType() != b2_staticBody) b->body_->SetAwake(true);
   }
   for (auto* c : colliders_) {
@@ -225,7 +228,7 @@ void PhysicsWorld2D::move_moved_bodies() {
       continue;
     }
     Vec3 p = obj.position();
-    c->body_->SetTransform({p.x, p.y}, obj.rotation() * kDeg2Rad);
+    c->body_->SetTransform({p.x, p.y}, physics_frames::object_angle(obj) * kDeg2Rad);
   }
 }
 
@@ -243,7 +246,7 @@ void PhysicsWorld2D::write_transforms() {
     const b2Transform& xf = b->body_->GetTransform();
     float z = obj.position().z;
     obj.set_position({xf.p.x, xf.p.y, z});
-    obj.set_rotation(b->body_->GetAngle() * kRad2Deg);
+    physics_frames::set_object_angle(obj, b->body_->GetAngle() * kRad2Deg);
   }
   for (auto* b : write_order_)
     if (b->body_) b->written_stamp_ = b->game_object().transform_stamp();

@@ -6,6 +6,7 @@
 
 #include "engine/core/world.h"
 #include "engine/physics/collider2d.h"
+#include "engine/physics/frames.h"
 #include "engine/physics/joint2d.h"
 #include "engine/physics/physics_world.h"
 
@@ -61,7 +62,7 @@ void Rigidbody2D::create_body(PhysicsWorld2D& physics) {
   b2BodyDef bd;
   bd.type = to_b2(def_.body_type);
   bd.position = {p.x, p.y};
-  bd.angle = obj.rotation() * kDeg2Rad;
+  bd.angle = physics_frames::object_angle(obj) * kDeg2Rad;
   bd.linearVelocity = {def_.velocity.x, def_.velocity.y};
   bd.angularVelocity = def_.angular_velocity * kDeg2Rad;
   bd.linearDamping = def_.linear_damping;
@@ -242,7 +243,9 @@ Vec2 Rigidbody2D::position() const {
   return {p.x, p.y};
 }
 
-float Rigidbody2D::rotation() const { return body_ ? body_->GetAngle() * kRad2Deg : game_object().rotation(); }
+float Rigidbody2D::rotation() const {
+  return body_ ? body_->GetAngle() * kRad2Deg : physics_frames::object_angle(game_object());
+}
 
 void Rigidbody2D::set_position(Vec2 p) {
   GameObject& obj = game_object();
@@ -255,7 +258,7 @@ void Rigidbody2D::set_position(Vec2 p) {
 
 void Rigidbody2D::set_rotation(float degrees) {
   GameObject& obj = game_object();
-  obj.set_rotation(degrees);
+  physics_frames::set_object_angle(obj, degrees);
   if (body_) {
     body_->SetTransform(body_->GetPosition(), degrees * kDeg2Rad);
     written_stamp_ = obj.transform_stamp();

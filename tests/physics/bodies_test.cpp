@@ -163,6 +163,40 @@ TEST(PhysicsBodies, ExplicitMassAndMirroredChildCollider) {
   EXPECT_EQ(physics2d(s.world).overlap_point({-3.1f, 5.0f}), nullptr);
 }
 
+// Under a mirrored parent a body must turn on screen the way it turns in the physics.
+TEST(PhysicsBodies, MirroredObjectsTurnWithTheirBodies) {
+  for (bool mirrored_parent : {false, true}) {
+    SCOPED_TRACE(mirrored_parent ? "mirrored parent" : "mirrored object");
+    Stage s;
+    GameObject* parent = s.object("parent", {2, 0});
+    if (mirrored_parent) parent->set_local_scale({-1, 1, 1});
+    GameObject* o = s.object("spinner", {}, parent);
+    o->set_position({0, 5, 0});
+    if (!mirrored_parent) o->set_local_scale({-1, 1, 1});
+    o->add_component<BoxCollider2D>(BoxColliderDef2D{{}, {2, 0.5f}});
+    RigidbodyDef2D rd;
+    rd.gravity_scale = 0;
+    rd.angular_damping = 0;
+    rd.angular_velocity = 90;  // counter-clockwise
+    auto* rb = o->add_component<Rigidbody2D>(rd);
+    s.seconds(0.5);
+    // The object's x axis, as drawn, turned 45° the same way as the body.
+    Vec3 x0 = o->transform_point({0, 0, 0}), x1 = o->transform_point({1, 0, 0});
+    float drawn = std::atan2(x1.y - x0.y, x1.x - x0.x) * kRad2Deg;
+    EXPECT_NEAR(std::remainder(drawn - rb->rotation(), 360.0f), 0.0f, 0.01f);
+    EXPECT_NEAR(std::remainder(drawn - 180.0f - 45.0f, 360.0f), 0.0f, 0.5f);  // mirrored: x points left at first
+    // A joint anchored on the mirrored object sits where the object draws the anchor.
+    HingeJointDef2D hd;
+    hd.anchor = {1, 0};
+    auto* hinge = o->add_component<HingeJoint2D>(hd);
+    ASSERT_NE(hinge->b2_joint(), nullptr);
+    b2Vec2 a = hinge->b2_joint()->GetAnchorA();
+    Vec3 drawn_anchor = o->transform_point({1, 0, 0});
+    EXPECT_NEAR(a.x, drawn_anchor.x, 1e-3f);
+    EXPECT_NEAR(a.y, drawn_anchor.y, 1e-3f);
+  }
+}
+
 TEST(PhysicsBodies, SleepWakeAndForces) {
   Stage s;
   s.line("ground", {{-10, 0}, {10, 0}});
