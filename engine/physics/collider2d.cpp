@@ -207,6 +207,22 @@ bool Collider2D::is_touching(const Collider2D& other) const {
   return physics_ && physics_->touching(*this, other);
 }
 
+Rect Collider2D::bounds() const {
+  bool any = false;
+  b2AABB box;
+  for (b2Fixture* f : fixtures()) {
+    for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) {
+      b2AABB child;
+      f->GetShape()->ComputeAABB(&child, f->GetBody()->GetTransform(), i);
+      if (any) box.Combine(child);
+      else box = child;
+      any = true;
+    }
+  }
+  if (!any) return {};
+  return {box.lowerBound.x, box.lowerBound.y, box.upperBound.x - box.lowerBound.x, box.upperBound.y - box.lowerBound.y};
+}
+
 bool Collider2D::overlap_point(Vec2 world_point) const {
   for (b2Fixture* f : fixtures())
     if (f->TestPoint({world_point.x, world_point.y})) return true;

@@ -61,6 +61,8 @@ class Collider2D : public Component {
   void refresh();
 
   bool is_touching(const Collider2D& other) const;
+  // The world box around its shapes ({} while it has none).
+  Rect bounds() const;
   bool overlap_point(Vec2 world_point) const;
   // Fixtures now in the world (polygon pieces, chains), made now when still pending.
   const std::vector<b2Fixture*>& fixtures() const;

@@ -549,6 +549,38 @@ Collider2D* PhysicsWorld2D::overlap_point(Vec2 point, uint32_t layer_mask) {
   return q.found.empty() ? nullptr : q.found.front();
 }
 
+std::vector<Collider2D*> PhysicsWorld2D::overlap_circle_all(Vec2 center, float radius, uint32_t layer_mask) {
+  sync();
+  struct Query : b2QueryCallback {
+    b2CircleShape circle;
+    b2Transform at;
+    uint32_t mask;
+    bool triggers;
+    std::vector<Collider2D*> found;
+    bool ReportFixture(b2Fixture* fixture) override {
+      Collider2D* c = collider_of(fixture);
+      if (!c || !passes(*c, mask, triggers) || std::find(found.begin(), found.end(), c) != found.end()) return true;
+      for (int32 i = 0; i < fixture->GetShape()->GetChildCount(); ++i)
+        if (b2TestOverlap(fixture->GetShape(), i, &circle, 0, fixture->GetBody()->GetTransform(), at)) {
+          found.push_back(c);
+          break;
+        }
+      return true;
+    }
+  } q;
+  std::vector<Collider2D*> none;
+  if (!(radius > 0.0f)) return none;
+  q.circle.m_radius = radius;
+  q.at.Set({center.x, center.y}, 0.0f);
+  q.mask = layer_mask;
+  q.triggers = queries_hit_triggers_;
+  b2AABB box;
+  box.lowerBound = {center.x - radius, center.y - radius};
+  box.upperBound = {center.x + radius, center.y + radius};
+  b2world_->QueryAABB(&q, box);
+  return q.found;
+}
+
 // ---------------- edges joined end to end ----------------
 
 void PhysicsWorld2D::register_edge(EdgeCollider2D* edge) {

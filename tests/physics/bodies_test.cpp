@@ -197,6 +197,32 @@ TEST(PhysicsBodies, MirroredObjectsTurnWithTheirBodies) {
   }
 }
 
+TEST(PhysicsBodies, CollidersJoinABodyAddedLaterAndLeaveItWhenItGoes) {
+  Stage s;
+  GameObject* root = s.object("root", {0, 3});
+  GameObject* part = s.object("part", {}, root);
+  part->set_local_position({0, 0, 0});
+  auto* box = part->add_component<BoxCollider2D>();
+  s.steps(1);
+  EXPECT_EQ(box->attached_rigidbody(), nullptr);  // static on its own
+  Rect b = box->bounds();  // Box2D's skin makes it a little larger
+  EXPECT_NEAR(b.x, -0.5f, 0.02f);
+  EXPECT_NEAR(b.y, 2.5f, 0.02f);
+  EXPECT_NEAR(b.w, 1.0f, 0.04f);
+  auto* rb = root->add_component<Rigidbody2D>();
+  s.seconds(0.5);
+  EXPECT_EQ(box->attached_rigidbody(), rb);
+  EXPECT_EQ(box->fixtures().front()->GetBody(), rb->b2_body());
+  EXPECT_LT(part->position().y, 2.0f);  // falls with its body
+  EXPECT_EQ(physics2d(s.world).overlap_circle_all(part->position().xy(), 0.2f).size(), 1u);
+  rb->set_enabled(false);
+  s.steps(1);
+  EXPECT_EQ(box->attached_rigidbody(), nullptr);
+  float y = part->position().y;
+  s.seconds(0.5);
+  EXPECT_FLOAT_EQ(part->position().y, y);  // static again
+}
+
 TEST(PhysicsBodies, SleepWakeAndForces) {
   Stage s;
   s.line("ground", {{-10, 0}, {10, 0}});
