@@ -25,6 +25,8 @@ constexpr float kWeld = 2.0f * b2_linearSlop;
 // A convex Box2D polygon from points already in the body's frame; false for a piece too
 // small or thin for Box2D (it would replace it with a unit box).
 bool make_polygon(const std::vector<Vec2>& pts, b2PolygonShape& out) {
+  for (Vec2 p : pts)
+    if (!finite(p)) return false;
   std::vector<b2Vec2> v;
   for (Vec2 p : pts) {
     bool near = std::any_of(v.begin(), v.end(), [&](const b2Vec2& q) {
@@ -259,12 +261,12 @@ void CircleCollider2D::set_radius(float radius) {
 void CircleCollider2D::make_shapes(const Affine2D& m, std::vector<std::unique_ptr<b2Shape>>& out) const {
   float sx = std::sqrt(m.a * m.a + m.b * m.b), sy = std::sqrt(m.c * m.c + m.d * m.d);
   float r = radius_ * std::max(sx, sy);
-  if (!(r > b2_linearSlop)) {
+  Vec2 c = m.apply(def_.offset);
+  if (!(r > b2_linearSlop) || !finite(r) || !finite(c)) {
     log_warning("CircleCollider2D on {}: radius {} is too small for the physics", game_object().name(), radius_);
     return;
   }
   auto shape = std::make_unique<b2CircleShape>();
-  Vec2 c = m.apply(def_.offset);
   shape->m_p = {c.x, c.y};
   shape->m_radius = r;
   out.push_back(std::move(shape));
@@ -276,7 +278,10 @@ PolygonCollider2D::PolygonCollider2D(const PolygonColliderDef2D& def) : Collider
 
 void PolygonCollider2D::set_points(std::vector<Vec2> points) {
   points_ = std::move(points);
-  if (!split_convex(points_, b2_maxPolygonVertices, pieces_))
+  std::vector<Vec2> usable;
+  for (Vec2 p : points_)
+    if (finite(p)) usable.push_back(p);
+  if (!split_convex(usable, b2_maxPolygonVertices, pieces_))
     log_warning("PolygonCollider2D: the outline of {} points crosses itself or has no area; {} pieces kept",
                 points_.size(), pieces_.size());
   shape_changed();
@@ -337,6 +342,7 @@ void EdgeCollider2D::make_shapes(const Affine2D& m, std::vector<std::unique_ptr<
   std::vector<b2Vec2> v;
   for (Vec2 p : points_) {
     Vec2 q = m.apply(p + def_.offset);
+    if (!finite(q)) continue;  // a broken point is left out
     if (!v.empty() && b2DistanceSquared(v.back(), b2Vec2(q.x, q.y)) <= kWeld * kWeld) continue;
     v.emplace_back(q.x, q.y);
   }
@@ -346,10 +352,15 @@ void EdgeCollider2D::make_shapes(const Affine2D& m, std::vector<std::unique_ptr<
   }
   const size_t n = v.size();
   // Ghosts: the given adjacent points, else the line continued straight.
-  b2Vec2 prev = adjacent_start_ ? [&] { Vec2 q = m.apply(*adjacent_start_ + def_.offset); return b2Vec2(q.x, q.y); }()
-                                : v[0] + (v[0] - v[1]);
-  b2Vec2 next = adjacent_end_ ? [&] { Vec2 q = m.apply(*adjacent_end_ + def_.offset); return b2Vec2(q.x, q.y); }()
-                              : v[n - 1] + (v[n - 1] - v[n - 2]);
+  auto ghost = [&](const std::optional<Vec2>& given, b2Vec2 end, b2Vec2 inner) {
+    if (given) {
+      Vec2 q = m.apply(*given + def_.offset);
+      if (finite(q)) return b2Vec2(q.x, q.y);
+    }
+    return end + (end - inner);
+  };
+  b2Vec2 prev = ghost(adjacent_start_, v[0], v[1]);
+  b2Vec2 next = ghost(adjacent_end_, v[n - 1], v[n - 2]);
   // One chain per direction: each is solid on its right-hand side only.
   auto forward = std::make_unique<b2ChainShape>();
   forward->CreateChain(v.data(), int32(n), prev, next);
@@ -406,7 +417,7 @@ void EdgeCollider2D::fixtures_removed() {
 }
 
 void EdgeCollider2D::set_ghost(bool at_start, Vec2 world_ghost) {
-  if (fixtures_.size() != 2 || !body_) return;
+  if (fixtures_.size() != 2 || !body_ || !finite(world_ghost)) return;
   b2Vec2 g = body_->GetLocalPoint({world_ghost.x, world_ghost.y});
   // Box2D builds each segment's ghost vertices from the chain's on every collision test, so
   // changing them in place keeps the contacts (and the wheels resting on the line).

@@ -127,6 +127,11 @@ void Joint2D::build(PhysicsWorld2D& physics) {
   } else {
     f.local_b = def_.connected_anchor;  // the world, at the origin
   }
+  if (!finite(f.local_a) || !finite(f.local_b)) {
+    pending_ = false;
+    log_error("Joint2D on {}: an anchor is not a finite number; the joint is not built", game_object().name());
+    return;
+  }
   joint_ = create(physics.b2(), f);
   if (!joint_) {
     pending_ = false;
@@ -158,7 +163,11 @@ float Joint2D::reaction_torque() const {
 // ---------------- wheel ----------------
 
 WheelJoint2D::WheelJoint2D(const WheelJointDef2D& def)
-    : Joint2D(def), suspension_(def.suspension), use_motor_(def.use_motor), motor_(def.motor) {}
+    : Joint2D(def), suspension_(def.suspension), use_motor_(def.use_motor), motor_(def.motor) {
+  if (!finite(suspension_.frequency) || !finite(suspension_.damping_ratio) || !finite(suspension_.angle))
+    suspension_ = {};
+  if (!finite(motor_.motor_speed) || !finite(motor_.max_motor_torque)) motor_ = {};
+}
 
 b2Joint* WheelJoint2D::create(b2World& world, const Frames& f) {
   if (!axis_known_) {
@@ -202,6 +211,7 @@ void WheelJoint2D::update_springs() {
 }
 
 void WheelJoint2D::set_suspension(const JointSuspension2D& s) {
+  if (!finite(s.frequency) || !finite(s.damping_ratio) || !finite(s.angle)) return;
   bool new_angle = s.angle != suspension_.angle;
   suspension_ = s;
   if (new_angle) {
@@ -222,6 +232,7 @@ void WheelJoint2D::set_use_motor(bool on) {
 }
 
 void WheelJoint2D::set_motor(const JointMotor2D& m) {
+  if (!finite(m.motor_speed) || !finite(m.max_motor_torque)) return;
   motor_ = m;
   if (auto* j = static_cast<b2WheelJoint*>(joint_)) {
     j->SetMotorSpeed(m.motor_speed * kDeg2Rad);  // Box2D: radians per second
@@ -277,6 +288,7 @@ void HingeJoint2D::set_use_motor(bool on) {
 }
 
 void HingeJoint2D::set_motor(const JointMotor2D& m) {
+  if (!finite(m.motor_speed) || !finite(m.max_motor_torque)) return;
   motor_ = m;
   if (auto* j = static_cast<b2RevoluteJoint*>(joint_)) {
     j->SetMotorSpeed(m.motor_speed * kDeg2Rad);

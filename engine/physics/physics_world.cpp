@@ -111,7 +111,9 @@ Vec2 PhysicsWorld2D::gravity() const {
   return {g.x, g.y};
 }
 
-void PhysicsWorld2D::set_gravity(Vec2 g) { b2world_->SetGravity({g.x, g.y}); }
+void PhysicsWorld2D::set_gravity(Vec2 g) {
+  if (finite(g)) b2world_->SetGravity({g.x, g.y});
+}
 
 int PhysicsWorld2D::body_count() const { return b2world_->GetBodyCount() - 1; }
 
@@ -212,6 +214,10 @@ void PhysicsWorld2D::move_moved_bodies() {
     // The angle nearest the body's own, so joint angles and limits do not jump by 360°.
     Vec3 p = obj.position();
     float angle = physics_frames::unwrap_near(physics_frames::object_angle(obj), b->body_->GetAngle() * kRad2Deg);
+    if (!finite(p.xy()) || !finite(angle)) {
+      log_error("Rigidbody2D on {}: its object was moved to a place that is not finite; the body stays", obj.name());
+      continue;
+    }
     b->body_->SetTransform({p.x, p.y}, angle * kDeg2Rad);
     if (b->body_->GetType() != b2_staticBody) b->body_->SetAwake(true);
   }
@@ -228,7 +234,9 @@ void PhysicsWorld2D::move_moved_bodies() {
       continue;
     }
     Vec3 p = obj.position();
-    c->body_->SetTransform({p.x, p.y}, physics_frames::object_angle(obj) * kDeg2Rad);
+    float angle = physics_frames::object_angle(obj);
+    if (!finite(p.xy()) || !finite(angle)) continue;  // stays where it was
+    c->body_->SetTransform({p.x, p.y}, angle * kDeg2Rad);
   }
 }
 
@@ -494,7 +502,7 @@ std::vector<RaycastHit2D> PhysicsWorld2D::ray(Vec2 origin, Vec2 direction, float
   sync();
   std::vector<RaycastHit2D> out;
   Vec2 dir = direction.normalized();
-  if (dir.sqr_length() == 0.0f || !(distance >= 0.0f)) return out;
+  if (!finite(origin) || !finite(dir) || dir.sqr_length() == 0.0f || !(distance >= 0.0f)) return out;
   float length = std::min(distance, kLongestRay);
   b2Vec2 p1(origin.x, origin.y);
 
@@ -537,6 +545,7 @@ std::vector<RaycastHit2D> PhysicsWorld2D::ray(Vec2 origin, Vec2 direction, float
 
 Collider2D* PhysicsWorld2D::overlap_point(Vec2 point, uint32_t layer_mask) {
   sync();
+  if (!finite(point)) return nullptr;
   PointCollector q;
   q.point = {point.x, point.y};
   q.mask = layer_mask;
@@ -569,7 +578,7 @@ std::vector<Collider2D*> PhysicsWorld2D::overlap_circle_all(Vec2 center, float r
     }
   } q;
   std::vector<Collider2D*> none;
-  if (!(radius > 0.0f)) return none;
+  if (!(radius > 0.0f) || !finite(radius) || !finite(center)) return none;
   q.circle.m_radius = radius;
   q.at.Set({center.x, center.y}, 0.0f);
   q.mask = layer_mask;

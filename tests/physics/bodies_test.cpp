@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <limits>
 #include <box2d/box2d.h>
 
 #include "engine/app/systems.h"
@@ -221,6 +223,58 @@ TEST(PhysicsBodies, CollidersJoinABodyAddedLaterAndLeaveItWhenItGoes) {
   float y = part->position().y;
   s.seconds(0.5);
   EXPECT_FLOAT_EQ(part->position().y, y);  // static again
+}
+
+// Box2D aborts on many values that are not numbers: each kind of bad value is refused or left
+// out with a log line, and the world goes on.
+TEST(PhysicsBodies, ValuesThatAreNotNumbersNeverReachBox2D) {
+  const float nan = std::nanf("");
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* name;
+    std::function<void(Stage&, Rigidbody2D*)> spoil;
+  };
+  const Case cases[] = {
+      {"object placed at NaN", [&](Stage&, Rigidbody2D* b) { b->game_object().set_position({nan, 1, 0}); }},
+      {"object turned by infinity", [&](Stage&, Rigidbody2D* b) { b->game_object().set_rotation(inf); }},
+      {"velocity", [&](Stage&, Rigidbody2D* b) { b->set_velocity({nan, 0}); }},
+      {"force", [&](Stage&, Rigidbody2D* b) { b->add_force({0, inf}); }},
+      {"mass and damping", [&](Stage&, Rigidbody2D* b) {
+         b->set_mass(nan);
+         b->set_linear_damping(nan);
+       }},
+      {"edge points", [&](Stage& s, Rigidbody2D*) { s.line("bad", {{0, 0}, {nan, 1}, {3, 0}}); }},
+      {"polygon points", [&](Stage& s, Rigidbody2D*) {
+         PolygonColliderDef2D d;
+         d.points = {{0, 0}, {1, 0}, {inf, 1}, {0, 1}};
+         s.object("bad")->add_component<PolygonCollider2D>(d);
+       }},
+      {"circle radius", [&](Stage& s, Rigidbody2D*) { s.object("bad")->add_component<CircleCollider2D>(CircleColliderDef2D{{}, nan}); }},
+      {"joint anchor", [&](Stage&, Rigidbody2D* b) {
+         HingeJointDef2D d;
+         d.anchor = {nan, 0};
+         b->game_object().add_component<HingeJoint2D>(d);
+       }},
+      {"wheel suspension", [&](Stage& s, Rigidbody2D* b) {
+         WheelJointDef2D d;
+         d.connected_body = s.ball("w", {0, 1});
+         d.suspension.frequency = nan;
+         b->game_object().add_component<WheelJoint2D>(d);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Stage s;
+    s.line("ground", {{-10, 0}, {10, 0}});
+    Rigidbody2D* box = s.box("box", {0, 2});
+    s.steps(2);
+    c.spoil(s, box);
+    s.seconds(1.0);
+    EXPECT_TRUE(finite(box->position()));
+    auto& physics = physics2d(s.world);
+    EXPECT_FALSE(physics.raycast({nan, 0}, {0, -1}));
+    EXPECT_TRUE(physics.raycast({5, 5}, {0, -1}));  // the world still answers
+  }
 }
 
 TEST(PhysicsBodies, SleepWakeAndForces) {
