@@ -306,20 +306,35 @@ EdgeCollider2D::EdgeCollider2D(const EdgeColliderDef2D& def)
 bool EdgeCollider2D::faces(const b2Fixture* chain, const b2Vec2& world_point) const {
   if (fixtures_.size() != 2 || !body_) return true;
   const auto* forward = static_cast<const b2ChainShape*>(fixtures_[0]->GetShape());
+  const b2Vec2* v = forward->m_vertices;
+  const int n = forward->m_count;
   b2Vec2 p = body_->GetLocalPoint(world_point);
-  // The nearest segment decides; the forward chain is solid on the right of its direction.
-  float best = b2_maxFloat, side = 0;
-  for (int i = 0; i + 1 < forward->m_count; ++i) {
-    b2Vec2 v1 = forward->m_vertices[i], v2 = forward->m_vertices[i + 1];
-    b2Vec2 e = v2 - v1;
-    float t = b2Clamp(b2Dot(p - v1, e) / b2Max(b2Dot(e, e), b2_epsilon), 0.0f, 1.0f);
-    float d = b2DistanceSquared(p, v1 + t * e);
-    if (d < best) {
-      best = d;
-      side = b2Cross(e, p - v1);  // negative: on the right
+  // The forward chain is solid on the right of its direction.
+  bool right;
+  if (x_order_ != 0 && p.x >= std::min(v[0].x, v[n - 1].x) && p.x <= std::max(v[0].x, v[n - 1].x)) {
+    // A height line: the segment under the point by bisection, then above or below it. This
+    // runs for every shape near the line on every step, so it must be cheap.
+    int lo = 0, hi = n - 1;
+    while (hi - lo > 1) {
+      int mid = (lo + hi) / 2;
+      if ((v[mid].x - p.x) * float(x_order_) <= 0) lo = mid;
+      else hi = mid;
     }
+    right = b2Cross(v[hi] - v[lo], p - v[lo]) <= 0;
+  } else {
+    // Any other line: the nearest segment decides.
+    float best = b2_maxFloat, side = 0;
+    for (int i = 0; i + 1 < n; ++i) {
+      b2Vec2 e = v[i + 1] - v[i];
+      float t = b2Clamp(b2Dot(p - v[i], e) / b2Max(b2Dot(e, e), b2_epsilon), 0.0f, 1.0f);
+      float d = b2DistanceSquared(p, v[i] + t * e);
+      if (d < best) {
+        best = d;
+        side = b2Cross(e, p - v[i]);
+      }
+    }
+    right = side <= 0;
   }
-  bool right = side <= 0;
   return chain == fixtures_[0] ? right : !right;
 }
 
@@ -373,9 +388,14 @@ void EdgeCollider2D::make_shapes(const Affine2D& m, std::vector<std::unique_ptr<
 
 void EdgeCollider2D::fixtures_made() {
   joinable_ = false;
+  x_order_ = 0;
   if (fixtures_.size() != 2) return;
   auto* chain = static_cast<b2ChainShape*>(fixtures_[0]->GetShape());
   const int n = chain->m_count;
+  int order = chain->m_vertices[1].x > chain->m_vertices[0].x ? 1 : -1;
+  bool strict = true;
+  for (int i = 0; i + 1 < n && strict; ++i) strict = (chain->m_vertices[i + 1].x - chain->m_vertices[i].x) * float(order) > 0;
+  x_order_ = strict ? order : 0;
   b2Vec2 w0 = body_->GetWorldPoint(chain->m_vertices[0]);
   b2Vec2 w1 = body_->GetWorldPoint(chain->m_vertices[1]);
   b2Vec2 wn = body_->GetWorldPoint(chain->m_vertices[n - 1]);

@@ -218,6 +218,7 @@ class EdgeCollider2D : public Collider2D {
   // World ends and the points next to them, for joining neighbours.
   Vec2 world_start_, world_second_, world_end_, world_before_end_;
   bool joinable_ = false;
+  int x_order_ = 0;  // +1 / −1: the built points run strictly right / left (a height line)
 };
 
 }  // namespace eng

@@ -55,6 +55,27 @@ TEST(PhysicsBodies, EdgeIsSolidFromBelowToo) {
   EXPECT_LT(ball->position().y, 3.0f - 0.45f);
 }
 
+// A line that is not a height line (a cup): a ball inside stays in, one thrown at its outer
+// wall bounces off, in either point order.
+TEST(PhysicsBodies, CupShapedLineHoldsFromInsideAndOutside) {
+  for (bool reversed : {false, true}) {
+    SCOPED_TRACE(reversed ? "reversed" : "as drawn");
+    Stage s;
+    std::vector<Vec2> cup = {{-3, 4}, {-3, 0}, {3, 0}, {3, 4}};
+    if (reversed) std::reverse(cup.begin(), cup.end());
+    s.line("cup", cup);
+    Rigidbody2D* inside = s.ball("inside", {0, 2}, 0.4f);
+    inside->set_velocity({15, -5});
+    Rigidbody2D* outside = s.ball("outside", {6, 2}, 0.4f);
+    outside->set_velocity({-15, 0});
+    s.seconds(1.5);
+    EXPECT_GT(inside->position().x, -3.0f);
+    EXPECT_LT(inside->position().x, 3.0f);
+    EXPECT_GT(inside->position().y, 0.0f);
+    EXPECT_GT(outside->position().x, 3.0f);
+  }
+}
+
 // A car driven along 1,000 pieces of a waving line, each piece its own object laid after the
 // previous one, against the same car on the same line made as one collider. The joints must
 // add nothing: the body's vertical speed follows the one-line run step for step, and changes
