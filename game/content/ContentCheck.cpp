@@ -1,5 +1,7 @@
 // The rules the content pack must keep, and the designers' summaries.
 #include "game/content/ContentCheck.h"
+#include "game/menu/Garage_settings.h"
+#include "game/map/Map_scene_values.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,8 +12,11 @@
 #include <map>
 #include <set>
 
+#include "engine/core/outside_file.h"
 #include "engine/core/saved_text.h"
 #include "engine/localization/localization.h"
+#include "game/content/SvgCheck.h"
+#include "game/gameplay/Generator_random_location/Track_content.h"
 
 namespace rh {
 
@@ -79,10 +84,8 @@ struct Checker {
   // A template's layout file (sprites/trains/*.json, sprites/cars/*.json): every sprite it names
   // must exist too.
   void layout(const std::string& file, const std::string& field, const std::string& path) {
-    std::ifstream in(root / path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    auto j = eng::saved::parse(ss.str());
+    eng::outside::FileText read = eng::outside::read_file(root / path, eng::outside::kMaxContentBytes, "Content file");
+    auto j = eng::saved::parse(read.text);
     if (!j || !j->is_object()) {
       bad(path, "", "the layout file is not a JSON object");
       return;
@@ -118,6 +121,7 @@ struct Checker {
     player();
     routes();
     terms();
+    check_map_content(p, root, out);
   }
 
   // ---- cargo and cars ----
@@ -709,6 +713,8 @@ std::vector<std::string> content_term_keys(const ContentPack& p) {
 std::vector<ContentProblem> check_content(const ContentPack& pack, const eng::Localization& texts, const fs::path& root) {
   Checker c{pack, texts, root, {}};
   c.run();
+  for (auto& p : check_track_root(root)) c.out.push_back(std::move(p));  // data/track
+  for (ContentProblem& p : check_garage(pack, texts, root)) c.out.push_back(std::move(p));
   return std::move(c.out);
 }
 
@@ -722,7 +728,9 @@ std::vector<ContentProblem> check_content_root(const fs::path& root) {
     problems.push_back({"localization", "", "no text tables in " + (root / "localization").string()});
     return problems;
   }
-  return check_content(pack, texts, root);
+  problems = check_content(pack, texts, root);
+  check_svg_files(root, problems);
+  return problems;
 }
 
 std::string terms_summary(const eng::Localization& texts) {

@@ -49,7 +49,8 @@ TEST(ParticleSystem, NeverHoldsMoreThanItsCap) {
   ParticleSystem* ps = make_system(world);
   ps->max_particles = 300;
   ps->rate_over_time = 20000.0f;
-  ps->bursts = {{0.0f, 5000, 3, 0.1f}};
+  // Data may ask for absurd bursts: they fill the cap, never hang the frame.
+  ps->bursts = {{0.0f, 5000, 3, 0.1f}, {0.0f, 10, 1'000'000'000, 0.0f}, {0.5f, 2'000'000'000, 1, 0.0f}};
   for (int i = 0; i < 120; ++i) {
     frames(world, 1);
     ASSERT_LE(ps->particle_count(), 300) << "frame " << i;
