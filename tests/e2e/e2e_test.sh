@@ -6,16 +6,11 @@ scripts="$2"
 variant="${3:-player}"  # player or developer: the map's test routes exist in the developer build only
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-failures=0
-check() {  # check NAME CONDITION...
-  local name="$1"; shift
-  if "$@"; then echo "ok: $name"; else echo "FAILED: $name"; failures=$((failures + 1)); fi
-}
+source "$(dirname "$0")/e2e_lib.sh"
 run() {  # run DATA_DIR SCRIPT: the exit status is left in $status
   "$game" --headless --data-dir "$1" --script "$2" >"$1.out" 2>"$1.err"
   status=$?
 }
-is_png() { head -c 8 "$1" 2>/dev/null | od -An -tx1 | tr -d ' \n' | grep -q '^89504e470d0a1a0a$'; }
 
 # Consent given before: Splash, the consent step, SplashLoader, Menu; "GDPR" and the save stored.
 d="$work/consented"; mkdir -p "$d"; echo '{"cons": 1}' >"$d/prefs.json"

@@ -7,12 +7,7 @@ scripts="$2"
 variant="$3"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-failures=0
-check() {  # check NAME CONDITION...
-  local name="$1"; shift
-  if "$@"; then echo "ok: $name"; else echo "FAILED: $name"; failures=$((failures + 1)); fi
-}
-is_png() { head -c 8 "$1" 2>/dev/null | od -An -tx1 | tr -d ' \n' | grep -q '^89504e470d0a1a0a$'; }
+source "$(dirname "$0")/e2e_lib.sh"
 
 d="$work/rig"; mkdir -p "$d"
 if [ "$variant" = developer ]; then
