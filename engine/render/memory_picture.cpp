@@ -9,10 +9,6 @@
 
 namespace eng {
 
-namespace {
-uint64_t g_generation = 0;
-}  // namespace
-
 MemoryPictures& memory_pictures() {
   static MemoryPictures pictures;
   return pictures;
@@ -24,7 +20,7 @@ void MemoryPictures::put(const std::string& path, SDL_Surface* surface) {
   Entry& e = entries_[path];
   if (e.surface && e.surface != surface) SDL_FreeSurface(e.surface);
   e.surface = surface;
-  e.generation = ++g_generation;
+  e.generation = ++generation_;
 }
 
 const MemoryPictures::Entry* MemoryPictures::find(const std::string& path) const {

@@ -35,8 +35,8 @@ class MemoryPictures {
   size_t count() const;
 
  private:
-  // A member, not a separate static: it must outlive the destructor that frees its surfaces.
   std::unordered_map<std::string, Entry> entries_;
+  uint64_t generation_ = 0;
 };
 
 MemoryPictures& memory_pictures();

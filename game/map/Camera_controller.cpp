@@ -44,7 +44,10 @@ void Camera_controller::start() { scaleCamera(false); }
 
 void Camera_controller::update() {
   Mouse();
-  Touches();
+  // Fingers drive the view only while one is down (and once more when the last one lifts).
+  const auto& ptrs = eng::input().pointers();
+  if (!fingers_.empty() || std::any_of(ptrs.begin(), ptrs.end(), [](const eng::Pointer& p) { return p.id >= 1 && p.pressed; }))
+    Touches();
   if (Map_follow_camera* f = Cm_cam.get()) f->apply();
 }
 

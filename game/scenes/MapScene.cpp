@@ -272,9 +272,9 @@ void build_Map(eng::Scene& scene) {
   const Map_scene_values& v = Map_scene_values::get();
   const ContentPack* pack = ContentPack::installed();
   eng::World& world = eng::world();
-  // Opened beside a loading scene to redo the route picture: nothing of the map may be seen.
-  const std::string active = world.active_scene_name();
-  const bool pass = active == Scene_names::scene_loading || active == Scene_names::SplashLoader;
+  // Opened beside a loading scene to redo the route picture (a scene opened the usual way
+  // replaces every other): nothing of the map may be seen.
+  const bool pass = world.scene_by_name(Scene_names::scene_loading) || world.scene_by_name(Scene_names::SplashLoader);
   if (!Loader::MapPass)
     Loader::MapPass = [](eng::Scene& map, TransferData&) {
       for (eng::GameObject* root : map.root_objects())
@@ -391,7 +391,7 @@ void build_Map(eng::Scene& scene) {
     ov->set_position({(f.x0 + f.x1) * 0.5f, (f.y0 + f.y1) * 0.5f, 0});
     ov->get_component<eng::SpriteRenderer>()->size = {f.x1 - f.x0 + 2 * pad, f.y1 - f.y0 + 2 * pad};
     // The name sits in the frame's upper corner, clear of the stations.
-    regionLabels[size_t(f.region)]->point = {f.x0 + 1.9f, f.y1 - 0.55f, 0};
+    regionLabels[size_t(f.region)]->point = {f.x0 + 2.6f, f.y1 - 1.1f, 0};
   }
 
   // --- roads: the network (always drawn) and the route overlay (Path_segment) ---
@@ -573,7 +573,7 @@ void build_Map(eng::Scene& scene) {
   board->List_item_prefab = make_card;
   eng::GameObject* panel = make_element(canvas, "Mission_Board", {600, 1080}, {660, 0});
   auto* bgp = panel->add_component<eng::Image>();
-  bgp->sprite = "sprites/map/board/bg_noncommerce.svg";
+  bgp->sprite = "sprites/map/board/bg_commerce.svg";
   board->panel = panel;
   board->BG_panel = bgp;
   board->Comerce_spriteBG = "sprites/map/board/bg_commerce.svg";
@@ -589,11 +589,12 @@ void build_Map(eng::Scene& scene) {
   board->OnText = kInk;
   board->OffText = {0.42f, 0.44f, 0.48f, 1};
   auto tab = [&](const std::string& name, const std::string& label, eng::Vec2 pos, bool commerce) {
+    // The board starts as a commerce board (its default kind) until a tab is chosen.
     eng::Button* b = sprite_button(panel, name, "", pos, {270, 96}, [board, commerce] { board->ComerceSwitch(commerce); },
-                                   commerce ? board->Comerce_spriteBTN_off : board->non_comerce_spriteBTN_on);
+                                   commerce ? board->Comerce_spriteBTN_on : board->non_comerce_spriteBTN_off);
     eng::Image* img = b->game_object().get_component<eng::Image>();
     img->type = eng::ImageType::simple;
-    eng::Image* icon = image(&b->game_object(), "Icon", commerce ? board->Comerce_spriteBTN_icon_off : board->non_comerce_spriteBTN_icon_on,
+    eng::Image* icon = image(&b->game_object(), "Icon", commerce ? board->Comerce_spriteBTN_icon_on : board->non_comerce_spriteBTN_icon_off,
                              {56, 56}, {-88, 0});
     eng::Text* t = text(&b->game_object(), "Tab_Label", label, {170, 60}, {30, 0}, 28, kInk, eng::TextAnchor::middle_center, true);
     if (commerce) {
@@ -641,7 +642,7 @@ void build_Map(eng::Scene& scene) {
   sprite_button(canvas, "Planner_Open", term("Map_planner", "Planner"), {-140, -470}, {300, 96}, nullptr);
 
   // --- the teleport panel ---
-  eng::GameObject* tp = make_element(canvas, "Teleport_Panel", {560, 520}, {-330, 20});
+  eng::GameObject* tp = make_element(canvas, "Teleport_Panel", {560, 520}, {-630, -120});
   tp->add_component<eng::Image>()->sprite = "sprites/map/board/teleport_panel.svg";
   board->TeleportPanel = tp;
   text(tp, "Title", term("Map_fast_travel", "Fast travel"), {480, 60}, {0, 201}, 34, kWhite, eng::TextAnchor::middle_center, true);
@@ -732,6 +733,7 @@ void build_Map(eng::Scene& scene) {
     }
   }
 
+  scene.create_object("Map_settings")->add_component<Map_settings>();
   add_keeper(scene);
 }
 

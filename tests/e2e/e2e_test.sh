@@ -38,6 +38,35 @@ run "$d" "$scripts/tour.script"
 check "tour exits 0" test "$status" -eq 0
 check "loading screenshot" is_png "$d/screenshots/loading_part_way.png"
 
+# The region map after the tutorial: pan, zoom, a station and its route, both tabs, a card, the
+# urgent mission and fast travel through the stand-in adverts, the planner, a mission start.
+d="$work/map"; mkdir -p "$d"; echo '{"cons": 1, "tutorial_done": 1}' >"$d/prefs.json"
+"$game" --headless --seed 5 --data-dir "$d" --script "$scripts/map.script" >"$d.out" 2>"$d.err"
+check "map tour exits 0" test $? -eq 0
+check "route drawn from the route button" grep -q "script: line .*: click ButtonPath" "$d/log.txt"
+check "urgent mission's advert asked for" grep -q 'fire_mission_unlock' "$d/log.txt"
+check "fast travel's advert asked for" grep -q '"fast_travel"' "$d/log.txt"
+check "mission handed to the run" grep -q "Save restart StManager" "$d/log.txt"
+check "restart point stored" grep -q '"RestartData": ' "$d/prefs.json"
+check "mission start counted" grep -q '"level_start_count": 1' "$d/prefs.json"
+for shot in 01_open 02_pan 03_zoom 04_station 05_route 06_commerce 07_card 08_urgent_unlocked 09_teleport 10_travelled 11_planner 12_loading; do
+  check "map screenshot $shot" is_png "$d/screenshots/map_$shot.png"
+done
+
+# The map during the tutorial: the tutorial's mission, then loading at its start station.
+d="$work/map_tutorial"; mkdir -p "$d"; echo '{"cons": 1}' >"$d/prefs.json"
+run "$d" "$scripts/map_tutorial.script"
+check "tutorial map exits 0" test "$status" -eq 0
+check "tutorial start not counted" bash -c "! grep -q level_start_count '$d/prefs.json'"
+check "tutorial board screenshot" is_png "$d/screenshots/map_tutorial_board.png"
+
+# A damaged map file stops the start, naming the file and the field.
+d="$work/badmap"; mkdir -p "$d"; cp -r "$(dirname "$scripts")/../../data" "$d/content"
+sed -i 's/"maxJumpStart": [0-9]*/"maxJumpStart": "three"/' "$d/content/scenes/map.json"
+RAILHAUL_CONTENT_DIR="$d/content" "$game" --headless --data-dir "$d" --frames 5 >"$d.out" 2>"$d.err"
+check "damaged map.json exits 1" test $? -eq 1
+check "damaged map.json names file and field" grep -q "scenes/map.json: maxJumpStart" "$d.err"
+
 # A failing step: status 3 and a message naming the line.
 d="$work/fails"; mkdir -p "$d"
 run "$d" "$scripts/fails.script"

@@ -279,6 +279,15 @@ TEST_F(BoardTest, AddOnMissionRecord) {
     const float p = td->AddMission_Data.percent_cargo;
     EXPECT_TRUE(p == 0.5f || p == 0.75f || p == 1.0f) << p;
   }
+  // A cargo of weight 0 cannot be counted in pieces: no cargo, logged, no endless or NaN price.
+  dm->Cargos[1].weight = 0;
+  {
+    eng::LogCapture logs;
+    sm->SavePathAndLoad("Gameplay");
+    EXPECT_FALSE(td->AddMission_Data.active);
+    EXPECT_FLOAT_EQ(td->AddMission_Data.reward_softmoney, 0);
+    EXPECT_TRUE(logs.contains("доп миссия без груза"));
+  }
   // A start that exports nothing: the add-on mission keeps its ends but carries nothing.
   dm->Stantions[2].id_cargo_export.clear();
   eng::LogCapture logs;
