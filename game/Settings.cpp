@@ -56,7 +56,14 @@ bool Settings::rowTranslated(int id) {
   return eng::localization().language_by_code(languageTable()[size_t(id)].code) != nullptr;
 }
 
+void Settings::markLanguageRow() {
+  const int row = rowOfCode(eng::localization().current_language_code());
+  for (int i = 0; i < kLanguages; ++i)
+    if (eng::Toggle* t = languages[size_t(i)].get()) t->set_is_on_without_notify(i == row);
+}
+
 void Settings::drawLanguageRows() {
+  markLanguageRow();
   for (int i = 0; i < kLanguages; ++i) {
     eng::Toggle* t = languages[size_t(i)].get();
     if (!t) continue;
@@ -80,10 +87,6 @@ void Settings::OpenSettings() {
   const int row = rowOfCode(eng::localization().current_language_code());
   setPage(row < 10 ? 0 : 1);
   drawLanguageRows();
-  filling_ = true;
-  for (int i = 0; i < kLanguages; ++i)
-    if (eng::Toggle* t = languages[size_t(i)].get()) t->set_is_on_without_notify(i == row);
-  filling_ = false;
   GPGSManager::InvokeOnStatusChangeManual();
   Orva::UserConsentManager* cm = Orva::UserConsentManager::Existing();
   const bool cmp = cm && cm->NeedShowCmpButton();
@@ -122,12 +125,12 @@ void Settings::setLanguage(int id) {
   eng::log_info("{}", row.log);
   if (!rowTranslated(id)) {
     eng::log_warning("Settings: для языка {} ({}) ещё нет перевода, язык не изменён", row.name, row.code);
+    markLanguageRow();
     return;
   }
   eng::Localization& loc = eng::localization();
-  if (loc.current_language_code() == row.code) return;
-  const eng::Localization::Language* lang = loc.language_by_code(row.code);
-  loc.set_language(lang->name, row.code, true);
+  if (loc.current_language_code() != row.code) loc.set_language(loc.language_by_code(row.code)->name, row.code, true);
+  markLanguageRow();
 }
 
 void Settings::setPage(int page) {

@@ -67,13 +67,14 @@ class Settings : public eng::Component {
   void showMaxDebugger();
   void DebugButton();
 
-  // Marks the rows of languages without a table as not translated (not interactable).
+  // Marks the rows of languages without a table as not translated (not interactable), and
+  // the current language's row as the one switched on.
   void drawLanguageRows();
+  void markLanguageRow();
 
  private:
   void loadCloudText(const std::string& text);
   bool open_ = false;
-  bool filling_ = false;  // toggles switched by the window itself, not the player
   eng::ScopedConnection pendingLoad_;
 };
 
