@@ -670,7 +670,9 @@ struct Garage_build {
       };
       caption->game_object().get_component<eng::LocalizedText>()->refresh();
       w::image(tile, "Icon", day.icon.path, {120, 120}, {0, 20});
-      w::value(tile, "Amount", {170, 44}, {0, -70}, 30, w::kInk)->text = amount_text(day);
+      eng::Text* amount = w::value(tile, "Amount", {170, 44}, {0, -70}, 30, w::kInk);
+      amount->text = amount_text(day);
+      fit(amount, 14, 30);
       eng::Image* current = w::image(tile, "Current", "sprites/garage/day_current.svg", {185, 300}, {0, 0});
       current->preserve_aspect = false;
       current->game_object().set_active(false);
