@@ -11,6 +11,7 @@
 #include "game/Data_manager/Data_manager.h"
 #include "game/GPGS/GPGSManager.h"
 #include "game/NoInternetWindow.h"
+#include "game/ServiceViews.h"
 #include "game/Sound/AudioManager.h"
 #include "game/consent/UserConsentManager.h"
 #include "game/inter_scene/Scene_manager.h"
@@ -71,6 +72,10 @@ void Settings::drawLanguageRows() {
     t->set_interactable(live);
     if (eng::GameObject* mark = t->game_object().find("NotTranslated")) mark->set_active(!live);
   }
+}
+
+void Settings::on_destroy() {
+  if (eng::picker_view() == &picker_) eng::install_picker_view(nullptr);
 }
 
 void Settings::OpenSettings() {
@@ -180,7 +185,11 @@ void Settings::loadCloudText(const std::string& text) {
 
 void Settings::selectSaveGame() {
   garage::show(WaiterPanel, true);
+  // The player's own choice gets the drawn picker (when the game draws its service windows);
+  // the start-up's cloud step keeps the games service's own answer.
+  if (ServiceViewsInstalled()) eng::install_picker_view(&picker_);
   GPGSManager::ShowSavesUI([this](GPGSManager::Status status, std::vector<uint8_t> bytes) {
+    if (eng::picker_view() == &picker_) eng::install_picker_view(nullptr);
     eng::log_info("GPGS: Данные выбранны и загружены {}", int(status));
     if (status != GPGSManager::Status::Success || bytes.empty()) {
       eng::log_warning("GPGS: Ошибка загрузки сохранения");
@@ -198,6 +207,7 @@ void Settings::selectSaveGame() {
     }
     loadCloudText(text);
   }, [this] {
+    if (eng::picker_view() == &picker_) eng::install_picker_view(nullptr);
     garage::show(WaiterPanel, false);
     eng::log_info("GPGS: Было созданно сохранение");
   }, false);

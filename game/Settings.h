@@ -10,6 +10,7 @@
 
 #include "engine/core/event.h"
 #include "engine/core/object.h"
+#include "engine/services/saved_game_picker_view.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 
@@ -47,6 +48,7 @@ class Settings : public eng::Component {
   int32_t curPage = 0;
   bool timeIsWalk = true;
 
+  void on_destroy() override;
   void OpenSettings();
   void CloseSettings();
   bool isOpen() const { return open_; }
@@ -75,6 +77,7 @@ class Settings : public eng::Component {
  private:
   void loadCloudText(const std::string& text);
   bool open_ = false;
+  eng::DrawnSavedGamePickerView picker_;
   eng::ScopedConnection pendingLoad_;
 };
 

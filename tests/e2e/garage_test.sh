@@ -58,6 +58,8 @@ fi
 d="$work/windows"; mkdir -p "$d"; echo '{"cons": 1, "tutorial_done": 1}' >"$d/prefs.json"
 run "$d" "$scripts/garage_windows.script"
 check "windows run exits 0" test "$status" -eq 0
+check "cloud picker screenshot" is_png "$d/screenshots/cloud_picker.png"
+check "picker closed without a choice" grep -q "GPGS: Было созданно сохранение" "$d/log.txt"
 
 # The default build has no developer buttons.
 d="$work/nodebug"; mkdir -p "$d"; echo '{"cons": 1, "tutorial_done": 1}' >"$d/prefs.json"
