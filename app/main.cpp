@@ -23,6 +23,7 @@
 #include "game/content/ContentPack.h"
 #include "game/map/Map_scene_values.h"
 #include "game/gameplay/Generator_random_location/Track_content.h"
+#include "game/menu/Garage_settings.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -101,6 +102,17 @@ int main(int argc, char** argv) {
     return 1;
   }
   rh::Track_content::install(&track);
+  // The garage's designer values: read strictly, like the pack.
+  {
+    static rh::Garage_settings garage;
+    std::vector<rh::ContentProblem> garage_problems;
+    if (!rh::read_garage_settings(eng::paths::content_dir() / "scenes" / "garage.json", garage, garage_problems)) {
+      for (const auto& p : garage_problems) eng::log_error("content: {}", p.text());
+      eng::log::close_file();
+      return 1;
+    }
+    rh::Garage_settings::install(&garage);
+  }
 
   int code = 0;
   {

@@ -376,6 +376,12 @@ void FolderGamesService::fetch_all(std::function<void(SavedGameRequestStatus, st
   });
 }
 
+namespace {
+SavedGamePickerView* g_picker_view = nullptr;
+}
+void install_picker_view(SavedGamePickerView* view) { g_picker_view = view; }
+SavedGamePickerView* picker_view() { return g_picker_view; }
+
 void FolderGamesService::show_select_ui(const std::string& title, uint32_t max_display, bool allow_create,
                                         bool allow_delete,
                                         std::function<void(SelectUIStatus, std::optional<SavedGameMetadata>)> done) {
@@ -389,6 +395,7 @@ void FolderGamesService::show_select_ui(const std::string& title, uint32_t max_d
     if (!signed_in) return done(SelectUIStatus::AuthenticationError, std::nullopt);
     std::vector<SavedGameMetadata> games = list();
     if (games.size() > max_display) games.resize(max_display);
+    if (SavedGamePickerView* view = picker_view()) return view->show("", games, allow_create, done);
     switch (choice) {
       case Behaviour::Picker::close: return done(SelectUIStatus::UserClosedUI, std::nullopt);
       case Behaviour::Picker::fail: return done(SelectUIStatus::InternalError, std::nullopt);
