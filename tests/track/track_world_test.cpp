@@ -9,6 +9,7 @@
 #include "engine/core/prefs.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
+#include "engine/physics/physics2d.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite.h"
 #include "engine/services/analytics.h"
@@ -197,7 +198,7 @@ TEST(TrackWorld, TunnelSwitchFollowsTheDirectionAndTowsChangeNothing) {
   ASSERT_TRUE(st.gen->Init(st.td).ok());
   Parallax_trigger_switcher* sw = nullptr;
   for (auto* ch : st.gen->LastsChunks())
-    if (auto* s = ch->get_component<Parallax_trigger_switcher>()) sw = s;
+    if (auto* s = ch->get_component_in_children<Parallax_trigger_switcher>()) sw = s;
   ASSERT_NE(sw, nullptr);
   const auto& sets = st.gen->parallaxe_instanses();
   sw->OnBodyPass(5, true);  // a tow locomotive
@@ -291,4 +292,37 @@ TEST(TrackWorld, TreesNearStationsAreHidden) {
   t->chance_active = 201;
   t->Places_trees(0);
   for (auto& h : t->trees) EXPECT_TRUE(h->game_object().active_self());
+}
+
+TEST(TrackWorld, AWheelRolledAlongTheLineStaysOnTheRoad) {
+  Stage st;
+  eng::random().seed(11);
+  ASSERT_TRUE(st.gen->Init(st.td).ok());
+  const auto& chunks = st.gen->LastsChunks();
+  auto road_y = [&](float x) {
+    eng::GameObject* best = chunks.front();
+    for (eng::GameObject* c : chunks)
+      if (c->position().x <= x) best = c;
+    return best->position().y + best->get_component<Chunk_view>()->data->road_y(x - best->position().x);
+  };
+  auto* wheel = st.world.create_object("wheel");
+  wheel->set_position({2, road_y(2) + 0.5f, 0});
+  auto* body = wheel->add_component<eng::Rigidbody2D>();
+  eng::CircleColliderDef2D circle;
+  circle.radius = 0.5f;
+  wheel->add_component<eng::CircleCollider2D>(circle);
+  float worst = 0;
+  for (int frame = 0; frame < 60 * 130 && wheel->position().x < 1500; ++frame) {
+    eng::Vec2 v = body->velocity();
+    body->set_velocity({12, v.y});
+    st.world.step(1.0 / 60);
+    float x = wheel->position().x;
+    float gap = wheel->position().y - 0.5f - road_y(x);
+    if (frame > 30) worst = std::max(worst, std::fabs(gap));
+    ASSERT_GT(gap, -0.25f) << "sank through the road at x " << x;
+    ASSERT_LT(gap, 0.4f) << "left the road at x " << x;
+  }
+  EXPECT_GT(wheel->position().x, 1400);
+
+  EXPECT_LT(worst, 0.4f);
 }
