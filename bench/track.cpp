@@ -42,6 +42,13 @@ struct Content {
     ContentPack::install(&pack);
   }
   Generator_settings route() const { return make_route_settings(pack.Stantions, pack.Regions, {4, 10, 12, 13}, false); }
+  Track_inputs inputs() const {
+    Track_inputs in;
+    in.route = route();
+    in.content = &track;
+    for (const auto& s : pack.Stantions) in.station_types.push_back(s.type);
+    return in;
+  }
   static const Content& get() {
     static Content c;
     return c;
@@ -57,11 +64,7 @@ eng::SystemsOptions frame_options() {
 }
 
 void BM_TrackPlan(benchmark::State& state) {
-  const Content& c = Content::get();
-  Track_inputs in;
-  in.route = c.route();
-  in.content = &c.track;
-  for (const auto& s : c.pack.Stantions) in.station_types.push_back(s.type);
+  const Track_inputs in = Content::get().inputs();
   uint32_t seed = 1;
   size_t chunks = 0;
   for (auto _ : state) {
@@ -108,11 +111,7 @@ struct TrackWorld {
 };
 
 void BM_TrackWorldBuild(benchmark::State& state) {
-  const Content& c = Content::get();
-  Track_inputs in;
-  in.route = c.route();
-  in.content = &c.track;
-  for (const auto& s : c.pack.Stantions) in.station_types.push_back(s.type);
+  const Track_inputs in = Content::get().inputs();
   uint32_t seed = 1;
   for (auto _ : state) {
     state.PauseTiming();

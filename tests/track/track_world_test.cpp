@@ -13,7 +13,10 @@
 #include "engine/render/camera.h"
 #include "engine/render/sprite.h"
 #include "engine/services/analytics.h"
+#include "game/VFX/TrainSmokeController.h"
 #include "game/gameplay/Fog_stantion.h"
+#include "game/gameplay/SlowZone.h"
+#include "game/gameplay/SmokeTrigger.h"
 #include "game/gameplay/Generator_random_location/Chunk_view.h"
 #include "game/gameplay/Generator_random_location/OcclusionCulling.h"
 #include "game/gameplay/Generator_random_location/Random_location_generator.h"
@@ -325,4 +328,53 @@ TEST(TrackWorld, AWheelRolledAlongTheLineStaysOnTheRoad) {
   EXPECT_GT(wheel->position().x, 1400);
 
   EXPECT_LT(worst, 0.4f);
+}
+
+TEST(TrackWorld, SlopeAreasSetDragByDirectionAndActOncePerRightwardPass) {
+  Stage st;
+  ASSERT_TRUE(st.gen->Init(st.td).ok());
+  SlowZone* start = nullptr;
+  for (auto* ch : st.gen->LastsChunks()) {
+    for (auto* z : ch->get_components_in_children<SlowZone>(true))
+      if (!start && ch->get_component<Chunk_view>()->data->ascentAngle > 0) start = z;
+  }
+  ASSERT_NE(start, nullptr);
+  st.world.step(1.0 / 60);  // the areas find their chunk
+  EXPECT_TRUE(start->StartZone);
+  // A body entering while moving left gets the left drag.
+  auto* car = st.world.create_object("car");
+  car->set_position({start->game_object().position().x, start->game_object().position().y + 20, 0});
+  auto* body = car->add_component<eng::Rigidbody2D>();
+  body->set_gravity_scale(0);
+  auto* box = car->add_component<eng::BoxCollider2D>();
+  body->set_velocity({-3, 0});
+  start->on_trigger_enter(*box);
+  EXPECT_FLOAT_EQ(body->linear_damping(), start->lineDragLeft);
+  body->set_velocity({3, 0});
+  start->on_trigger_enter(*box);
+  EXPECT_FLOAT_EQ(body->linear_damping(), start->lineDrag);
+  // The start area acts on the first rightward pass, again only after backing through it.
+  start->train_entered(5);
+  EXPECT_FALSE(start->OneTime);
+  start->train_entered(5);
+  EXPECT_FALSE(start->OneTime);
+  start->train_entered(-2);
+  EXPECT_TRUE(start->OneTime);
+}
+
+TEST(TrackWorld, SmokeFollowsTheDirectionAtTunnelMouths) {
+  Stage st;
+  ASSERT_TRUE(st.gen->Init(st.td).ok());
+  auto* smoke = st.world.create_object("smoke")->add_component<TrainSmokeController>();
+  SmokeTrigger* mouth = nullptr;
+  for (auto* ch : st.gen->LastsChunks())
+    for (auto* t : ch->get_components_in_children<SmokeTrigger>(true))
+      if (!mouth && !t->activeSmoke) mouth = t;  // a tunnel's way in
+  ASSERT_NE(mouth, nullptr);
+  mouth->passed_with("Train_body", 4);
+  EXPECT_FALSE(smoke->active);
+  mouth->passed_with("Train_body", -4);
+  EXPECT_TRUE(smoke->active);
+  mouth->passed_with("TrainCar", 4);
+  EXPECT_TRUE(smoke->active);
 }
