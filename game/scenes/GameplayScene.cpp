@@ -74,9 +74,9 @@ class Run_stand_in : public eng::Component {
     float after = target->position().x;
     // Tunnel switchers passed.
     for (eng::GameObject* ch : gen->LastsChunks()) {
-      auto* sw = ch->get_component<Parallax_trigger_switcher>();
+      auto* sw = ch->get_component_in_children<Parallax_trigger_switcher>();
       if (!sw) continue;
-      float x = ch->position().x;
+      float x = sw->game_object().position().x;
       if ((before < x) != (after < x)) sw->OnBodyPass(after - before, false);
     }
   }

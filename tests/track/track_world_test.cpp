@@ -9,10 +9,14 @@
 #include "engine/core/prefs.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
+#include "engine/physics/physics2d.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite.h"
 #include "engine/services/analytics.h"
+#include "game/VFX/TrainSmokeController.h"
 #include "game/gameplay/Fog_stantion.h"
+#include "game/gameplay/SlowZone.h"
+#include "game/gameplay/SmokeTrigger.h"
 #include "game/gameplay/Generator_random_location/Chunk_view.h"
 #include "game/gameplay/Generator_random_location/OcclusionCulling.h"
 #include "game/gameplay/Generator_random_location/Random_location_generator.h"
@@ -197,7 +201,7 @@ TEST(TrackWorld, TunnelSwitchFollowsTheDirectionAndTowsChangeNothing) {
   ASSERT_TRUE(st.gen->Init(st.td).ok());
   Parallax_trigger_switcher* sw = nullptr;
   for (auto* ch : st.gen->LastsChunks())
-    if (auto* s = ch->get_component<Parallax_trigger_switcher>()) sw = s;
+    if (auto* s = ch->get_component_in_children<Parallax_trigger_switcher>()) sw = s;
   ASSERT_NE(sw, nullptr);
   const auto& sets = st.gen->parallaxe_instanses();
   sw->OnBodyPass(5, true);  // a tow locomotive
@@ -291,4 +295,86 @@ TEST(TrackWorld, TreesNearStationsAreHidden) {
   t->chance_active = 201;
   t->Places_trees(0);
   for (auto& h : t->trees) EXPECT_TRUE(h->game_object().active_self());
+}
+
+TEST(TrackWorld, AWheelRolledAlongTheLineStaysOnTheRoad) {
+  Stage st;
+  eng::random().seed(11);
+  ASSERT_TRUE(st.gen->Init(st.td).ok());
+  const auto& chunks = st.gen->LastsChunks();
+  auto road_y = [&](float x) {
+    eng::GameObject* best = chunks.front();
+    for (eng::GameObject* c : chunks)
+      if (c->position().x <= x) best = c;
+    return best->position().y + best->get_component<Chunk_view>()->data->road_y(x - best->position().x);
+  };
+  auto* wheel = st.world.create_object("wheel");
+  wheel->set_position({2, road_y(2) + 0.5f, 0});
+  auto* body = wheel->add_component<eng::Rigidbody2D>();
+  eng::CircleColliderDef2D circle;
+  circle.radius = 0.5f;
+  wheel->add_component<eng::CircleCollider2D>(circle);
+  float worst = 0;
+  for (int frame = 0; frame < 60 * 130 && wheel->position().x < 1500; ++frame) {
+    eng::Vec2 v = body->velocity();
+    body->set_velocity({12, v.y});
+    st.world.step(1.0 / 60);
+    float x = wheel->position().x;
+    float gap = wheel->position().y - 0.5f - road_y(x);
+    if (frame > 30) worst = std::max(worst, std::fabs(gap));
+    ASSERT_GT(gap, -0.25f) << "sank through the road at x " << x;
+    ASSERT_LT(gap, 0.4f) << "left the road at x " << x;
+  }
+  EXPECT_GT(wheel->position().x, 1400);
+
+  EXPECT_LT(worst, 0.4f);
+}
+
+TEST(TrackWorld, SlopeAreasSetDragByDirectionAndActOncePerRightwardPass) {
+  Stage st;
+  ASSERT_TRUE(st.gen->Init(st.td).ok());
+  SlowZone* start = nullptr;
+  for (auto* ch : st.gen->LastsChunks()) {
+    for (auto* z : ch->get_components_in_children<SlowZone>(true))
+      if (!start && ch->get_component<Chunk_view>()->data->ascentAngle > 0) start = z;
+  }
+  ASSERT_NE(start, nullptr);
+  st.world.step(1.0 / 60);  // the areas find their chunk
+  EXPECT_TRUE(start->StartZone);
+  // A body entering while moving left gets the left drag.
+  auto* car = st.world.create_object("car");
+  car->set_position({start->game_object().position().x, start->game_object().position().y + 20, 0});
+  auto* body = car->add_component<eng::Rigidbody2D>();
+  body->set_gravity_scale(0);
+  auto* box = car->add_component<eng::BoxCollider2D>();
+  body->set_velocity({-3, 0});
+  start->on_trigger_enter(*box);
+  EXPECT_FLOAT_EQ(body->linear_damping(), start->lineDragLeft);
+  body->set_velocity({3, 0});
+  start->on_trigger_enter(*box);
+  EXPECT_FLOAT_EQ(body->linear_damping(), start->lineDrag);
+  // The start area acts on the first rightward pass, again only after backing through it.
+  start->train_entered(5);
+  EXPECT_FALSE(start->OneTime);
+  start->train_entered(5);
+  EXPECT_FALSE(start->OneTime);
+  start->train_entered(-2);
+  EXPECT_TRUE(start->OneTime);
+}
+
+TEST(TrackWorld, SmokeFollowsTheDirectionAtTunnelMouths) {
+  Stage st;
+  ASSERT_TRUE(st.gen->Init(st.td).ok());
+  auto* smoke = st.world.create_object("smoke")->add_component<TrainSmokeController>();
+  SmokeTrigger* mouth = nullptr;
+  for (auto* ch : st.gen->LastsChunks())
+    for (auto* t : ch->get_components_in_children<SmokeTrigger>(true))
+      if (!mouth && !t->activeSmoke) mouth = t;  // a tunnel's way in
+  ASSERT_NE(mouth, nullptr);
+  mouth->passed_with("Train_body", 4);
+  EXPECT_FALSE(smoke->active);
+  mouth->passed_with("Train_body", -4);
+  EXPECT_TRUE(smoke->active);
+  mouth->passed_with("TrainCar", 4);
+  EXPECT_TRUE(smoke->active);
 }

@@ -13,6 +13,10 @@
 #include "game/gameplay/Fog_stantion.h"
 #include "game/gameplay/Generator_random_location/Chunk_view.h"
 #include "game/gameplay/Generator_random_location/OcclusionCulling.h"
+#include "game/gameplay/Generator_random_location/Track_layers.h"
+#include "game/gameplay/SlowZone.h"
+#include "game/gameplay/SmokeTrigger.h"
+#include "engine/physics/physics2d.h"
 #include "game/gameplay/Map_track_slider.h"
 #include "game/gameplay/Parallax_chanks_trees/Parallax_trigger_switcher.h"
 #include "game/gameplay/Parallax_chanks_trees/Prlx_layer_gen.h"
@@ -188,6 +192,7 @@ Generator_result Random_location_generator::Init(TransferData_record& tdata) {
 
 void Random_location_generator::build(const Track_content& c) {
   eng::World& w = world();
+  register_track_layers();
   std::shared_ptr<eng::Material> fog = fog_Stantion ? fog_Stantion->fog : nullptr;
   bool made_location = false;
   if (!Location_object) {
@@ -238,8 +243,29 @@ void Random_location_generator::build(const Track_content& c) {
     }
     add_shape(go, band(t.road, 0.08f, -0.35f), set.ballast_color, 3, fog);
     add_shape(go, band(t.road, 0.2f, 0.1f), {0.23f, 0.25f, 0.27f, 1}, 4, nullptr);
+    // The road the wheels run on, and the areas riding on the chunk.
+    go->set_layer(kLayerGround);
+    eng::EdgeColliderDef2D road;
+    road.points = t.road;
+    go->add_component<eng::EdgeCollider2D>(road);
+    auto area = [&](const char* name, float x, eng::Vec2 size) {
+      eng::GameObject* a = w.create_object(name, go);
+      a->set_layer(kLayerTrackTriggers);
+      a->set_local_position({x, t.road_y(x) + size.y / 2, 0});
+      eng::BoxColliderDef2D box;
+      box.size = size;
+      box.is_trigger = true;
+      a->add_component<eng::BoxCollider2D>(box);
+      return a;
+    };
+    for (const SlowZone_area& z : t.slow_zones) area("SlowZone", z.x, z.size)->add_component<SlowZone>()->set_from(z);
+    for (const SmokeTrigger_area& z : t.smoke_triggers) {
+      auto* smoke = area("SmokeTrigger", z.x, z.size)->add_component<SmokeTrigger>();
+      smoke->activeSmoke = z.activeSmoke;
+      smoke->activeLight = z.activeLight;
+    }
     if (pc.next_region >= 0 && pc.switcher_active) {
-      auto* sw = go->add_component<Parallax_trigger_switcher>();
+      auto* sw = area("Parallax_trigger_switcher", 0, {2, 10})->add_component<Parallax_trigger_switcher>();
       sw->next_region = plan_.Switchs_region[size_t(pc.next_region)];
       if (pc.prev_region >= 0) sw->prev_region = plan_.Switchs_region[size_t(pc.prev_region)];
       sw->paralaxs = parallax_;

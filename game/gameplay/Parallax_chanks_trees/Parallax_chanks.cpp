@@ -15,21 +15,6 @@ namespace rh {
 
 namespace {
 constexpr int kMaxPieces = 4096;  // a row longer than this means a broken layer
-
-eng::SpriteRenderer* copy_renderer(const eng::SpriteRenderer& from, eng::GameObject* to) {
-  auto* r = to->add_component<eng::SpriteRenderer>();
-  r->sprite = from.sprite;
-  r->color = from.color;
-  r->flip_x = from.flip_x;
-  r->flip_y = from.flip_y;
-  r->size = from.size;
-  r->pivot = from.pivot;
-  r->pixels_per_unit = from.pixels_per_unit;
-  r->sorting_layer = from.sorting_layer;
-  r->order_in_layer = from.order_in_layer;
-  r->shared_material = from.shared_material;
-  return r;
-}
 }  // namespace
 
 float Parallax_chanks::camera_x() const { return cameraTransform ? cameraTransform->position().x : 0; }

@@ -27,6 +27,11 @@ class Parallax_trigger_switcher : public eng::Component {
   // A body tagged "Train_body" entering or leaving the area with horizontal velocity vx; a tow
   // locomotive changes nothing.
   void OnBodyPass(float vx, bool is_tow);
+  void on_trigger_enter(eng::Collider2D& other) override { passed(other); }
+  void on_trigger_exit(eng::Collider2D& other) override { passed(other); }
+
+ private:
+  void passed(eng::Collider2D& other);
 };
 
 }  // namespace rh

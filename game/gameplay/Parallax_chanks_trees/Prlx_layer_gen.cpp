@@ -125,15 +125,7 @@ bool Prlx_layer_gen::init() {
           eng::GameObject* pg = world().create_object("piece_0", go);
           pg->set_local_position(p0->game_object().local_position());
           auto* piece = pg->add_component<Rnd_trees>();
-          if (eng::SpriteRenderer* r = p0->spriteRenderer.get()) {
-            auto* nr = pg->add_component<eng::SpriteRenderer>();
-            nr->sprite = r->sprite;
-            nr->size = r->size;
-            nr->pivot = r->pivot;
-            nr->sorting_layer = r->sorting_layer;
-            nr->shared_material = r->shared_material;
-            piece->spriteRenderer = nr;
-          }
+          if (eng::SpriteRenderer* r = p0->spriteRenderer.get()) piece->spriteRenderer = copy_renderer(*r, pg);
           piece->width_block = p0->width_block;
         }
       }

@@ -39,6 +39,21 @@ void Rnd_trees::Places_trees(float max_depth) {
   }
 }
 
+eng::SpriteRenderer* copy_renderer(const eng::SpriteRenderer& from, eng::GameObject* to) {
+  auto* r = to->add_component<eng::SpriteRenderer>();
+  r->sprite = from.sprite;
+  r->color = from.color;
+  r->flip_x = from.flip_x;
+  r->flip_y = from.flip_y;
+  r->size = from.size;
+  r->pivot = from.pivot;
+  r->pixels_per_unit = from.pixels_per_unit;
+  r->sorting_layer = from.sorting_layer;
+  r->order_in_layer = from.order_in_layer;
+  r->shared_material = from.shared_material;
+  return r;
+}
+
 const eng::Material* Rnd_trees::GetMaterial() const {
   eng::SpriteRenderer* r = spriteRenderer.get();
   return r ? r->shared_material.get() : nullptr;

@@ -24,4 +24,7 @@ class Rnd_trees : public eng::Component {
   const eng::Material* GetMaterial() const;
 };
 
+// A new renderer on `to` drawing what `from` draws (the engine has no object copies).
+eng::SpriteRenderer* copy_renderer(const eng::SpriteRenderer& from, eng::GameObject* to);
+
 }  // namespace rh
