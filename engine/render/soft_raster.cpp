@@ -213,7 +213,17 @@ int64_t floor_div(int64_t a, int64_t b) {  // b > 0
   int64_t q = a / b;
   return (a % b != 0 && (a < 0)) ? q - 1 : q;
 }
-int64_t ceil_div(int64_t a, int64_t b) { return -floor_div(-a, b); }
+
+// floor_div by a floating estimate put right by exact checks (integer division is slow, and
+// small triangles such as particles divide for each edge). `inv_b` is 1 / b.
+constexpr int64_t kEstimateExact = int64_t(1) << 50;
+inline int64_t floor_div_est(int64_t a, int64_t b, double inv_b) {
+  if (a > kEstimateExact || a < -kEstimateExact) return floor_div(a, b);
+  int64_t q = int64_t(double(a) * inv_b);  // truncated: the checks below take it to the floor
+  while (q * b > a) --q;
+  while ((q + 1) * b <= a) ++q;
+  return q;
+}
 
 inline int64_t round_half_away(double v) { return int64_t(v >= 0 ? v + 0.5 : v - 0.5); }
 
@@ -533,7 +543,43 @@ void SoftRaster::triangles(const SoftImage* image, const SDL_Vertex* vertices, i
   }
   cmd.index_count = int(indices_.size()) - cmd.first_index;
   if (cmd.index_count == 0) return;
+  if (cmd.index_count / 3 >= kBinnedTriangles) bin_triangles(cmd);
   push(cmd);
+}
+
+void SoftRaster::bin_triangles(Command& c) {
+  // A batch spread over the frame (particles) would have every band set up every triangle:
+  // instead each band gets the list of the triangles whose rows it holds, in batch order.
+  const int bands = int(bins_.size());
+  if (bands == 0) return;
+  const SDL_Vertex* v = vertices_.data() + c.first_vertex;
+  const int* idx = indices_.data() + c.first_index;
+  const int base = int(tri_bin_start_.size());
+  tri_bin_start_.resize(size_t(base + bands + 1), 0);
+  int* start = tri_bin_start_.data() + base;
+  auto band_range = [&](int t, int& b0, int& b1) {
+    float y0 = std::min({v[idx[t]].position.y, v[idx[t + 1]].position.y, v[idx[t + 2]].position.y});
+    float y1 = std::max({v[idx[t]].position.y, v[idx[t + 1]].position.y, v[idx[t + 2]].position.y});
+    b0 = std::clamp(int(std::floor(y0)) / kBandRows, 0, bands - 1);
+    b1 = std::clamp((int(std::ceil(y1)) + 1) / kBandRows, 0, bands - 1);
+    if (y1 < 0.0f || y0 > float(height_)) b1 = b0 - 1;  // off the frame: no band
+  };
+  for (int t = 0; t + 2 < c.index_count; t += 3) {
+    int b0, b1;
+    band_range(t, b0, b1);
+    for (int b = b0; b <= b1; ++b) ++start[b + 1];
+  }
+  const int items = int(tri_bin_items_.size());
+  start[0] = items;
+  for (int b = 0; b < bands; ++b) start[b + 1] += start[b];
+  tri_bin_items_.resize(size_t(start[bands]));
+  tri_bin_cursor_.assign(start, start + bands);
+  for (int t = 0; t + 2 < c.index_count; t += 3) {
+    int b0, b1;
+    band_range(t, b0, b1);
+    for (int b = b0; b <= b1; ++b) tri_bin_items_[size_t(tri_bin_cursor_[size_t(b)]++)] = t;
+  }
+  c.tri_bins = base;
 }
 
 void SoftRaster::flush() {
@@ -545,6 +591,8 @@ void SoftRaster::flush() {
   commands_.clear();
   vertices_.clear();
   indices_.clear();
+  tri_bin_start_.clear();
+  tri_bin_items_.clear();
 }
 
 void SoftRaster::draw_band(int band) const {
@@ -563,7 +611,7 @@ void SoftRaster::draw_band(int band) const {
         draw_copy(c, ya, yb);
         break;
       case Kind::triangles:
-        draw_triangles(c, ya, yb);
+        draw_triangles(c, band, ya, yb);
         break;
     }
   }
@@ -609,7 +657,7 @@ void SoftRaster::draw_copy(const Command& c, int ya, int yb) const {
   }
 }
 
-void SoftRaster::draw_triangles(const Command& c, int ya, int yb) const {
+void SoftRaster::draw_triangles(const Command& c, int band, int ya, int yb) const {
   const SDL_Vertex* v = vertices_.data() + c.first_vertex;
   const int* idx = indices_.data() + c.first_index;
   const SoftImage* img = c.image;
@@ -620,8 +668,23 @@ void SoftRaster::draw_triangles(const Command& c, int ya, int yb) const {
   ya = std::max(ya, c.clip.y);
   yb = std::min(yb, c.clip.y + c.clip.h);
   constexpr int64_t kSub = 16;  // sub-pixel steps of the fixed-point edges
-  for (int t = 0; t + 2 < c.index_count; t += 3) {
+  // The triangles to look at: this band's list for a binned batch, else all of them.
+  const int* list = nullptr;
+  int list_count = c.index_count / 3;
+  if (c.tri_bins >= 0) {
+    const int* start = tri_bin_start_.data() + c.tri_bins + band;
+    list = tri_bin_items_.data() + start[0];
+    list_count = start[1] - start[0];
+  }
+  for (int n = 0; n < list_count; ++n) {
+    const int t = list ? list[n] : n * 3;
     const SDL_Vertex* p[3] = {&v[idx[t]], &v[idx[t + 1]], &v[idx[t + 2]]};
+    // A triangle of one colour in a batch of many colours (a particle) takes the flat paths.
+    const bool tri_uniform =
+        uniform || (std::memcmp(&p[0]->color, &p[1]->color, sizeof(SDL_Color)) == 0 &&
+                    std::memcmp(&p[0]->color, &p[2]->color, sizeof(SDL_Color)) == 0);
+    const Mod tri_flat = uniform || !tri_uniform ? flat : make_mod(argb(p[0]->color));
+    const uint32_t tri_fill = img || uniform || !tri_uniform ? flat_fill : premultiply(argb(p[0]->color));
     int64_t X[3], Y[3];
     for (int i = 0; i < 3; ++i) {
       X[i] = round_half_away(double(p[i]->position.x) * kSub);
@@ -647,6 +710,8 @@ void SoftRaster::draw_triangles(const Command& c, int ya, int yb) const {
       ey[i] = Y[b] - Y[a];
       bias[i] = (ey[i] > 0 || (ey[i] == 0 && ex[i] < 0)) ? 0 : -1;
     }
+    double inv_step[3];
+    for (int i = 0; i < 3; ++i) inv_step[i] = ey[i] != 0 ? 1.0 / double(std::abs(ey[i]) * kSub) : 0.0;
     auto edge = [&](int i, int64_t px, int64_t py) {
       int a = (i + 1) % 3;
       return ex[i] * (py - Y[a]) - ey[i] * (px - X[a]);
@@ -662,24 +727,66 @@ void SoftRaster::draw_triangles(const Command& c, int ya, int yb) const {
       attr[i][4] = p[i]->color.b;
       attr[i][5] = p[i]->color.a;
     }
-    const int nattr = uniform ? 2 : 6;
+    const int nattr = tri_uniform ? 2 : 6;
     double dadx[6];
     for (int k = 0; k < nattr; ++k) {
       double s = 0;
       for (int i = 0; i < 3; ++i) s += double(-ey[i] * kSub) * attr[i][k];
       dadx[k] = s * inv_area;
     }
+    // Each edge bounds the row's span from the left (lo = ceil(-E / step)) or the right
+    // (hi = floor(E / -step)), E being the edge's value at pixel x = 0 of the row. E changes by
+    // the same amount every row, so the quotient is walked from row to row with its remainder,
+    // exactly, without dividing again. A horizontal edge keeps or drops whole rows.
+    struct Walk {
+      int64_t q, r, dq, dr, s;  // V = q s + r (0 <= r < s); per row V += dq s + dr
+      int side;                 // +1 left bound, -1 right bound, 0 horizontal
+      int64_t e;                // horizontal: E itself (changing by dq a row)
+    } walk[3];
+    for (int i = 0; i < 3; ++i) {
+      const int64_t e0 = edge(i, kSub / 2, int64_t(ry0) * kSub + kSub / 2) + bias[i];
+      const int64_t st = -ey[i] * kSub;
+      Walk& w = walk[i];
+      w.e = e0;
+      w.side = st > 0 ? 1 : (st < 0 ? -1 : 0);
+      w.dq = w.dr = w.q = w.r = 0;
+      w.s = 1;
+      if (w.side == 0) {
+        w.dq = ex[i] * kSub;  // the change of E itself
+        continue;
+      }
+      w.s = st > 0 ? st : -st;
+      const int64_t v = st > 0 ? -e0 : e0, inc = st > 0 ? -ex[i] * kSub : ex[i] * kSub;
+      w.q = floor_div_est(v, w.s, inv_step[i]);
+      w.r = v - w.q * w.s;
+      w.dq = floor_div_est(inc, w.s, inv_step[i]);
+      w.dr = inc - w.dq * w.s;
+    }
+    const bool flat_span = !img && tri_uniform;  // needs no attributes
     for (int y = ry0; y < ry1; ++y) {
       int64_t py = int64_t(y) * kSub + kSub / 2;
       int64_t lo = cx0, hi = cx1 - 1;
-      for (int i = 0; i < 3 && lo <= hi; ++i) {
-        int64_t e0 = edge(i, kSub / 2, py) + bias[i];  // at pixel x = 0
-        int64_t step = -ey[i] * kSub;
-        if (step > 0) lo = std::max(lo, ceil_div(-e0, step));
-        else if (step < 0) hi = std::min(hi, floor_div(e0, -step));
-        else if (e0 < 0) hi = lo - 1;
+      for (Walk& w : walk) {
+        if (w.side > 0) lo = std::max(lo, w.q + (w.r > 0 ? 1 : 0));
+        else if (w.side < 0) hi = std::min(hi, w.q);
+        else {
+          if (w.e < 0) hi = lo - 1;
+          w.e += w.dq;
+          continue;
+        }
+        w.q += w.dq;
+        w.r += w.dr;
+        if (w.r >= w.s) {
+          ++w.q;
+          w.r -= w.s;
+        }
       }
       if (lo > hi) continue;
+      uint32_t* out = target_ + size_t(y) * size_t(stride_);
+      if (flat_span) {
+        fill_row(out + lo, int(hi - lo + 1), tri_fill);
+        continue;
+      }
       double a[6];
       int64_t px = lo * kSub + kSub / 2;
       for (int k = 0; k < nattr; ++k) {
@@ -687,20 +794,15 @@ void SoftRaster::draw_triangles(const Command& c, int ya, int yb) const {
         for (int i = 0; i < 3; ++i) s += double(edge(i, px, py)) * attr[i][k];
         a[k] = s * inv_area;
       }
-      uint32_t* out = target_ + size_t(y) * size_t(stride_);
-      if (img && uniform) {
+      if (img && tri_uniform) {
         // The common case: a textured triangle of one tint. Texel coordinates in 16.16 fixed point.
         const int64_t u = to_fixed(a[0] * img->width), v = to_fixed(a[1] * img->height);
         const int64_t du = to_fixed(dadx[0] * img->width), dv = to_fixed(dadx[1] * img->height);
         if (wrap) {
-          textured_span<true>(out, lo, hi, *img, u, v, du, dv, flat);
+          textured_span<true>(out, lo, hi, *img, u, v, du, dv, tri_flat);
         } else {
-          textured_span<false>(out, lo, hi, *img, u, v, du, dv, flat);
+          textured_span<false>(out, lo, hi, *img, u, v, du, dv, tri_flat);
         }
-        continue;
-      }
-      if (!img && uniform) {
-        fill_row(out + lo, int(hi - lo + 1), flat_fill);
         continue;
       }
       for (int64_t x = lo; x <= hi; ++x) {

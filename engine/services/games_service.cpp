@@ -10,6 +10,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/main_thread.h"
+#include "engine/core/wall_clock.h"
 #include "engine/core/paths.h"
 #include "engine/core/prefs.h"
 #include "engine/core/saved_text.h"
@@ -258,7 +259,7 @@ void FolderGamesService::open(const std::string& filename,
     if (!meta) {
       SavedGameMetadata fresh;
       fresh.filename = filename;
-      fresh.last_modified_unix = std::time(nullptr);
+      fresh.last_modified_unix = wall_clock_unix_seconds();
       if (!store(fresh, {})) {
         log_error("games service: cannot create {} in {}", filename, folder_.string());
         if (done) done(SavedGameRequestStatus::InternalError, std::nullopt);
@@ -306,7 +307,7 @@ void FolderGamesService::commit(const SavedGameMetadata& game, const std::string
     m.total_time_played_seconds = std::isfinite(total_time_played_seconds) && total_time_played_seconds > 0
                                       ? total_time_played_seconds
                                       : 0.0;
-    m.last_modified_unix = std::time(nullptr);
+    m.last_modified_unix = wall_clock_unix_seconds();
     m.is_open = false;
     if (!store(m, data)) {
       log_error("games service: cannot write {} in {}", m.filename, folder_.string());
