@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "engine/app/systems.h"
@@ -134,6 +135,8 @@ void BM_Particles10000UpdatedAndDrawn(benchmark::State& state) {
     s.world.step(1.0 / 60);
     s.systems.draw();
   }
+  // RAILHAUL_BENCH_FRAME=file.png keeps the last frame, to look at.
+  if (const char* shot = std::getenv("RAILHAUL_BENCH_FRAME")) s.systems.save_png(shot);
   state.counters["live"] = s.live();
   state.counters["drawn"] = s.systems.graphics()->stats().particles_drawn;
   state.counters["draw_calls"] = s.systems.graphics()->stats().draw_calls;
