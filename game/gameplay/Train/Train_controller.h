@@ -17,6 +17,7 @@
 //
 // Instance is the player's locomotive (set by Init unless isTow), cleared when it is destroyed.
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/core/event.h"
@@ -33,9 +34,23 @@
 #include "game/gameplay/Train/Details/Water.h"
 #include "game/gameplay/Train/Details/Wheels.h"
 
+namespace eng {
+class Tween;
+class Rigidbody2D;
+class SpriteRenderer;
+class ParticleSystem;
+class FollowCamera;
+}  // namespace eng
+
 namespace rh {
 
 class TrainCar_controller;
+class TrainSmokeController;
+class TargetCam;
+class Train_manager;
+class UI_train_controller;
+class WeatherManager;
+class Wheel_physics;
 
 class Train_controller : public eng::Component, public Live_train {
  public:
@@ -51,9 +66,20 @@ class Train_controller : public eng::Component, public Live_train {
 
   static Train_controller* Instance;
 
+  eng::Handle<TrainSmokeController> smokeController, smokeController2;
+  eng::Handle<eng::ParticleSystem> smokeChooh, smokeChooh2;  // left and right steam puffs
   eng::Handle<Busters> BustersSrc;
+  eng::Vec3 offsetMenuSpawn{0, 0, 0};
+  eng::Handle<UI_train_controller> UI;
   int32_t id_data = 0;  // -112 for the tow locomotive
+  eng::Handle<eng::Rigidbody2D> Train_rb, Train_rb2;
+  Train_manager* train_Manager = nullptr;
+  eng::Handle<TargetCam> targetCam;
+  eng::Handle<eng::SpriteRenderer> ColorBody, ColorBody2;
+  std::vector<eng::Handle<eng::SpriteRenderer>> ColorRenderers;
+  std::vector<eng::Handle<eng::GameObject>> Light;
   eng::Vec3 addVelocity{0, 0, 0};
+  eng::Handle<eng::GameObject> Connector_left, Connector_right;
   std::vector<eng::Handle<TrainCar_controller>> TrainCars;  // coupling order, 0 right behind
   Wheels wheels;
   Engine engine;
@@ -63,6 +89,8 @@ class Train_controller : public eng::Component, public Live_train {
   Fuel fuel;
   state_type State = state_type::Drive;
   eng::Vec2 weatherPowerSpeed{0, 100}, weatherPower{0, 100};
+  eng::Handle<WeatherManager> weather;
+  eng::Handle<eng::ParticleSystem> WindFx;
   eng::Vec2 WindParamSpeed{10, 100}, WindParamCount{0, 100};
   float all_weight = 0;
   float normal_weight = 10, max_weight = 20;
@@ -71,6 +99,7 @@ class Train_controller : public eng::Component, public Live_train {
   bool isTow = false;
   bool isDubleTrain = false;
   bool isShowX2Icon = false;  // the garage shows the double-reward badge
+  eng::Handle<eng::GameObject> SpawnPoint;
   float kSpeedAnim = 1;
   bool isUphill = false, isDownHill = false;
   bool leftChooh = true;
@@ -80,8 +109,11 @@ class Train_controller : public eng::Component, public Live_train {
   float time_raund = 0;
   eng::RoutineHandle goToPosCorutine, StopToCallbackCor, DeselerateStopCor, SparksWheel, CallbackForDistCorutine;
   bool permoment = false;
+  eng::Handle<eng::FollowCamera> followCamera;
   int32_t numCam = -1;
   float time = 0;
+  // The driven wheels' scene side, made by the template builder (wheels.suspension points here).
+  std::vector<std::unique_ptr<Wheel_physics>> wheelBodies;
 
   eng::Event<float, bool> WheelsSlideEvent;  // slide 0..1, State is BreakStop
   eng::Event<float> PowerEvent;              // new throttle, or -1: dead engine or empty tank
@@ -93,10 +125,14 @@ class Train_controller : public eng::Component, public Live_train {
   eng::Event<float> BeepEvent;
   eng::Event<> Chooh;
 
+  Train_controller();
+  ~Train_controller() override;
   void on_destroy() override;
   void update() override;
 
   // --- lifecycle ---
+  // Sets the locomotive up for a drive (cars coupled already): camera, masses, parts, routines.
+  void Init(eng::FollowCamera* camera, Train_manager* manager, int32_t id);
   void InitParams();
 
   // --- player controls (nothing while autoPilot) ---
@@ -118,6 +154,40 @@ class Train_controller : public eng::Component, public Live_train {
 
   // The running booster: BustersSrc's current entry while BustActive, else nullptr.
   const Busters::Buster* runningBuster() const;
+
+  // --- camera positions along the train (-1 locomotive, -2 second body or tow, 0.. cars) ---
+  void SwitchCam(eng::GameObject* tow);
+  void LeftCam(eng::GameObject* tow);
+  void RightCam(eng::GameObject* tow, bool toEnd);
+
+  // --- looks (also on a display instance) ---
+  void setColorBody(float r, float g, float b, float a);
+  void setColorSmoke(float r, float g, float b, float a);
+  void setColorSmoke(const eng::Color& small, const eng::Color& big);
+  void setLight(bool active);
+  void SmokeTrue();
+  void SmokeFalse();
+  // Steam puffs: a puff starts each half turn of the first driven wheel, and stops a quarter
+  // turn later.
+  void ChoohListener();
+  void ChoohListener2();
+
+  // --- scripted stops and drives ---
+  using Callback = std::function<void()>;
+  // Stops at x = pos_x, then calls back; ignored while a permanent stop runs (its callback is
+  // then called when that stop ends).
+  void StopInPosition(float pos_x, float pos_y, float pos_z, Callback callback, bool permoment);
+  // Waits until the locomotive is (almost) still, then calls back.
+  void StopToCallBack(Callback callback);
+  // Drives Connector_left to `target`'s x, then calls back; after 20 s of game time it brakes,
+  // logs and calls back.
+  void goToPosition(eng::GameObject* target, Callback callback);
+  void goAway(Callback callback);
+  // Calls back once the locomotive has moved `dist` units to the right.
+  void CallbackForDist(float dist, Callback callback);
+  void StopCorutines();
+  void TestStop10m();
+  static constexpr float kGoToPositionLimit = 20;
 
   // --- scripted side ---
   void repairPercent(float per);
@@ -142,7 +212,20 @@ class Train_controller : public eng::Component, public Live_train {
 
  private:
   eng::Routine PerkReserve();
+  eng::Routine DeselerateStop(float pos_x, Callback callback);
+  eng::Routine StopToCallback(Callback callback);
+  eng::Routine GoToPos(eng::Handle<eng::GameObject> target, Callback callback);
+  eng::Routine GoAway(Callback callback);
+  eng::Routine DistWatch(float target_x, Callback callback);
+  void stepBodies(float dt);
+  void endPermanentStop();
+  float trainX() const;
   int perkIndex_ = 0;
+  std::vector<Callback> afterPermanent_;  // stops and waits asked during a permanent stop
+  std::shared_ptr<eng::Tween> tween;  // the smoke-preview tween
+  float choohTurn_ = 0;   // degrees the first driven wheel has turned since the last puff
+  bool choohOn_ = false;  // a puff is running (its stop comes a quarter turn later)
+  bool loggedNoWeather_ = false, loggedReverseEnd_ = false;
 };
 
 }  // namespace rh

@@ -86,6 +86,11 @@ bool read_car_layout(const fs::path& root, const std::string& rel, Car_layout& o
   return read_layout(root, rel, out, problems);
 }
 
+bool read_rig_layout(const fs::path& root, const std::string& rel, Rig_layout& out,
+                     std::vector<ContentProblem>& problems) {
+  return read_layout(root, rel, out, problems);
+}
+
 void check_train_layout(const fs::path& root, const std::string& rel, const Train_layout& l,
                         std::vector<ContentProblem>& problems) {
   Rules r{root, rel, problems};

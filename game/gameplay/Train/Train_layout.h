@@ -104,11 +104,15 @@ struct Car_layout {
   bool operator==(const Car_layout&) const = default;
 };
 
-// The developer rig's and the track's ground.
-struct Ground_layout {
+// The developer rig's track (data/scenes/train_rig.json): the rail's friction, a long flat, then
+// for each slope angle a climb and a descent of that angle.
+struct Rig_layout {
   float ground_friction = 1;  // the rail material's friction
-  RH_SAVED_FIELDS(ground_friction)
-  bool operator==(const Ground_layout&) const = default;
+  float flat_length = 2000;   // metres of flat from the start
+  float slope_length = 120;   // metres of each climb and descent
+  std::vector<float> slopes;  // degrees
+  RH_SAVED_FIELDS(ground_friction, flat_length, slope_length, slopes)
+  bool operator==(const Rig_layout&) const = default;
 };
 
 // Reads `rel` (a path below `root`, e.g. "sprites/trains/sparrow.json") strictly. False, with
@@ -117,6 +121,8 @@ struct Ground_layout {
 bool read_train_layout(const std::filesystem::path& root, const std::string& rel, Train_layout& out,
                        std::vector<ContentProblem>& problems);
 bool read_car_layout(const std::filesystem::path& root, const std::string& rel, Car_layout& out,
+                     std::vector<ContentProblem>& problems);
+bool read_rig_layout(const std::filesystem::path& root, const std::string& rel, Rig_layout& out,
                      std::vector<ContentProblem>& problems);
 
 // The designers' rules on a layout read without problems (ranges the builder and the model can
