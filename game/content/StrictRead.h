@@ -23,6 +23,7 @@ using eng::Json;
 struct KindChecker {
   std::string file;
   std::vector<ContentProblem>& problems;
+  bool required = false;  // every member of a record (and both x and y of a point) must be there
 
   void bad(const std::string& field, const std::string& message) { problems.push_back({file, field, message}); }
 
@@ -85,6 +86,9 @@ struct KindChecker {
       else
         check<float>(it.value(), member(field, it.key().c_str()));
     }
+    if (required)
+      for (const char* n : names)
+        if (!j.contains(n)) bad(member(field, n), "missing");
   }
 
   template <class R>
@@ -98,7 +102,10 @@ struct KindChecker {
     sample.visit_fields([&](const char* name, auto& f) {
       names.insert(name);
       auto it = j.find(name);
-      if (it != j.end()) check<std::decay_t<decltype(f)>>(*it, member(field, name));
+      if (it != j.end())
+        check<std::decay_t<decltype(f)>>(*it, member(field, name));
+      else if (required)
+        bad(member(field, name), "missing");
     });
     for (auto it = j.begin(); it != j.end(); ++it)
       if (!names.count(it.key())) bad(member(field, it.key().c_str()), "unknown member");
