@@ -42,6 +42,9 @@ struct ScriptTarget {
 };
 
 struct ScriptStep {
+  // The longest wait, hold, drag or time-out a step may ask for (one hour).
+  static constexpr double kMaxSeconds = 3600.0;
+
   ScriptOp op = ScriptOp::wait;
   int line = 0;          // 1-based line in the file
   std::string source;    // the step as written (comments and blanks trimmed)

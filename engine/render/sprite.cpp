@@ -91,7 +91,7 @@ void SpriteRenderer::draw(Graphics& g, const Camera& camera) {
   SDL_Texture* tex = g.textures().get(sprite, pw, ph);
   float u0 = flip_x ? 1.f : 0.f, u1 = 1.f - u0, v0 = flip_y ? 1.f : 0.f, v1 = 1.f - v0;
   const Vec2 uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
-  g.draw().quad(tex, px, uv, color);
+  g.draw().quad(tex, px, uv, drawn_color(color));
   ++g.stats().sprites_drawn;
 }
 
@@ -164,7 +164,7 @@ void SpriteShape::draw(Graphics& g, const Camera& camera) {
   SDL_Texture* tex = fill_sprite.empty() ? nullptr : g.textures().get(fill_sprite, 256, 256);
   std::vector<SDL_Vertex> v;
   v.reserve(points_.size());
-  SDL_Color c = to_sdl(color);
+  SDL_Color c = to_sdl(drawn_color(color));
   float tile = tile_size > 0 ? tile_size : 1.0f;
   for (Vec2 p : points_) {
     Vec3 w = game_object().transform_point(p);

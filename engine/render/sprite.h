@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
+#include <memory>
+
 #include "engine/core/object.h"
+#include "engine/render/material.h"
 
 namespace eng {
 
@@ -17,6 +20,9 @@ class Renderable : public Component {
  public:
   int sorting_layer = 0;
   int order_in_layer = 0;
+  // Shared colour parameters mixed into the drawn colour (the track's fog); none by default.
+  std::shared_ptr<Material> shared_material;
+  Color drawn_color(Color base) const { return shared_material ? shared_material->apply(base) : base; }
 
   void on_enable() override;
   void on_disable() override;

@@ -3,9 +3,12 @@
 // and the controls, the mission board, the teleport panel and the planner on the main canvas.
 // In the developer build a small panel keeps the test fixtures ("Start_Mission").
 #include <cmath>
+#include <fstream>
 
 #include "engine/core/developer.h"
 #include "engine/core/log.h"
+#include "engine/core/paths.h"
+#include "engine/core/saved_text.h"
 #include "engine/render/camera.h"
 #include "engine/render/stroke.h"
 #include "engine/ui/canvas.h"
@@ -20,6 +23,7 @@
 #include "game/SliderAdd.h"
 #include "game/SpriteToggle.h"
 #include "game/content/ContentPack.h"
+#include "game/gameplay/Generator_random_location/Route_fixture.h"
 #include "game/inter_scene/Loader.h"
 #include "game/inter_scene/Scene_manager.h"
 #include "game/inter_scene/Scene_names.h"
@@ -55,19 +59,52 @@ const char* kind_name(Stantion_type t) {
   }
 }
 
-// A two-station route from the content, for the fixtures of the developer build.
-void start_fixture_mission() {
+// The developer build's test routes: one button per entry of data/scenes/flow.json's
+// "map_fixtures" (button name → station ids), written the way the hand-off writes a route.
+struct Fixture {
+  std::string button;
+  std::vector<std::string> stations;
+};
+
+std::vector<Fixture> load_fixtures() {
+  std::vector<Fixture> out;
+  auto file = eng::paths::content_dir() / "scenes" / "flow.json";
+  std::ifstream in(file);
+  eng::Json j = eng::Json::parse(in, nullptr, false);
+  if (j.is_discarded() || !j.is_object() || !j.contains("map_fixtures") || !j["map_fixtures"].is_object()) return out;
+  for (auto it = j["map_fixtures"].begin(); it != j["map_fixtures"].end(); ++it) {
+    if (!it.key().empty() && it.key()[0] == '_') continue;
+    Fixture f{it.key(), {}};
+    if (!it.value().is_array()) {
+      eng::log_warning("Map: {}: map_fixtures.{} должен быть списком станций", file.string(), it.key());
+      continue;
+    }
+    for (const auto& s : it.value())
+      if (s.is_string()) f.stations.push_back(s.get<std::string>());
+    out.push_back(std::move(f));
+  }
+  return out;
+}
+
+void start_fixture_mission(const Fixture& f) {
   TransferData* td = TransferData::Instance;
-  if (!td) {
+  const Data_manager* data = Data_manager::Instance;
+  if (!td || !data) {
     eng::log_error("Map: нет TransferData, миссия не начата");
     return;
   }
+  std::vector<int> path;
+  for (const std::string& id : f.stations)
+    for (size_t i = 0; i < data->Stantions.size(); ++i)
+      if (data->Stantions[i].id == id) path.push_back(int(i));
   Mission_data_sm mission;
-  const Data_manager* data = Data_manager::Instance;
-  for (size_t i = 0; data && i < data->Stantions.size() && mission.path.size() < 2; ++i)
-    mission.path.push_back(eng::AssetRef{"stations/" + data->Stantions[i].id, 0});
-  while (mission.path.size() < 2) mission.path.push_back(eng::AssetRef{"stations/placeholder_" + std::to_string(mission.path.size()), 0});
+  for (int i : path) mission.path.push_back(eng::AssetRef{"stations/" + data->Stantions[size_t(i)].id, 0});
+  if (!path.empty()) {
+    mission.start = path.front();
+    mission.finish = path.back();
+  }
   td->Mission_Data = mission;
+  td->generator_settings = make_route_settings(data->Stantions, data->Regions, path, false);
   Scene_manager::load_scene(Scene_names::scene_gameplay);
 }
 
@@ -705,8 +742,12 @@ void build_Map(eng::Scene& scene) {
     eng::GameObject* dev = make_element(canvas, "Developer_Panel", {300, 140}, {-780, 120});
     image(dev, "Plate", "", {300, 140}, {0, 0})->color = {0.9f, 0.2f, 0.5f, 0.25f};
     text(dev, "Caption", "DEV", {280, 30}, {0, 50}, 22, kWhite);
-    sprite_button(dev, "Start_Mission", term("flow_start_mission", "Start a mission"), {0, -15}, {280, 80}, start_fixture_mission,
-                  "sprites/ui/button.svg", 26);
+    float y = -15;
+    for (const Fixture& f : load_fixtures()) {
+      sprite_button(dev, f.button, term("flow_start_mission", "Start a mission"), {0, y}, {280, 80},
+                    [f] { start_fixture_mission(f); }, "sprites/ui/button.svg", 26);
+      y -= 90;
+    }
   }
 
   scene.create_object("Map_settings")->add_component<Map_settings>();
