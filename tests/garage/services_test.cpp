@@ -236,6 +236,29 @@ TEST_F(GarageTest, CloudTextRefusedKeepsTheGameAndAClosedPickerDropsTheCover) {
   EXPECT_FALSE(s->WaiterPanel->active_self());
 }
 
+TEST_F(GarageTest, APickedCloudTextThatIsNoSaveIsRefusedWithAnAlert) {
+  open_garage();
+  frames(5);
+  ASSERT_TRUE(service->is_authenticated());
+  const std::string broken = "{\"Player\": 12";
+  service->open("broken", [&](eng::SavedGameRequestStatus, std::optional<eng::SavedGameMetadata> m) {
+    service->commit(*m, "broken", 1, std::vector<uint8_t>(broken.begin(), broken.end()), nullptr);
+  });
+  frames(3);
+  service->behaviour().picker = eng::FolderGamesService::Behaviour::Picker::pick_named;
+  service->behaviour().picker_name = "broken";
+  player().isCloudLoad = false;
+  const float silver = float(player().safeSilver);
+  auto* s = find<rh::Settings>();
+  s->selectSaveGame();
+  frames(6);
+  EXPECT_FALSE(s->WaiterPanel->active_self());
+  EXPECT_FALSE(player().isCloudLoad);
+  EXPECT_FLOAT_EQ(float(player().safeSilver), silver);
+  EXPECT_TRUE(world->find("AlertPanel") != nullptr);
+  EXPECT_EQ(world->active_scene_name(), "Menu");
+}
+
 TEST_F(GarageTest, RatingRoundsStarsAndTheStorePage) {
   open_garage();
   auto* r = find<rh::Review>();
