@@ -1,7 +1,7 @@
 #pragma once
-// The developer build: CMake option RAILHAUL_DEVELOPER (off by default). Builders add the
-// developer-only buttons and tools only when it is on.
-
+// The developer build (CMake option RAILHAUL_DEVELOPER, off by default): debug scenes, cheats
+// and debug buttons exist only there. Code asks this one function rather than testing the macro,
+// so both variants compile the same code paths.
 namespace eng {
 
 bool developer_build();

@@ -1,6 +1,7 @@
 // The rules the content pack must keep, and the designers' summaries.
 #include "game/content/ContentCheck.h"
 #include "game/menu/Garage_settings.h"
+#include "game/map/Map_scene_values.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,8 +12,12 @@
 #include <map>
 #include <set>
 
+#include "engine/core/outside_file.h"
 #include "engine/core/saved_text.h"
 #include "engine/localization/localization.h"
+#include "game/content/SvgCheck.h"
+#include "game/gameplay/Generator_random_location/Track_content.h"
+#include "game/gameplay/Train/Train_layout.h"
 
 namespace rh {
 
@@ -77,26 +82,10 @@ struct Checker {
     }
     if (rel.extension() == ".json") layout(file, field, ref.path);
   }
-  // A template's layout file (sprites/trains/*.json, sprites/cars/*.json): every sprite it names
-  // must exist too.
-  void layout(const std::string& file, const std::string& field, const std::string& path) {
-    std::ifstream in(root / path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    auto j = eng::saved::parse(ss.str());
-    if (!j || !j->is_object()) {
-      bad(path, "", "the layout file is not a JSON object");
-      return;
-    }
-    for (auto it = j->begin(); it != j->end(); ++it) {
-      if (!it.value().is_string()) continue;
-      std::string sprite = it.value().get<std::string>();
-      std::error_code ec;
-      if (!fs::is_regular_file(root / sprite, ec))
-        bad(file, field, "\"" + path + "\" names the missing sprite \"" + sprite + "\" (" + it.key() + ")");
-    }
-    if (!j->contains("wheels") || !(*j)["wheels"].is_array() || (*j)["wheels"].size() < 2)
-      bad(path, "wheels", "a template stands on at least two wheels");
+  // A template's layout file (sprites/trains/*.json, sprites/cars/*.json): read strictly and
+  // checked by its own rules (game/gameplay/Train/Train_layout.h).
+  void layout(const std::string& /*file*/, const std::string& /*field*/, const std::string& path) {
+    check_template_layout(root, path, out);
   }
   void color(const std::string& file, const std::string& field, const eng::Color& c) {
     for (float v : {c.r, c.g, c.b, c.a})
@@ -119,6 +108,7 @@ struct Checker {
     player();
     routes();
     terms();
+    check_map_content(p, root, out);
   }
 
   // ---- cargo and cars ----
@@ -710,6 +700,7 @@ std::vector<std::string> content_term_keys(const ContentPack& p) {
 std::vector<ContentProblem> check_content(const ContentPack& pack, const eng::Localization& texts, const fs::path& root) {
   Checker c{pack, texts, root, {}};
   c.run();
+  for (auto& p : check_track_root(root)) c.out.push_back(std::move(p));  // data/track
   for (ContentProblem& p : check_garage(pack, texts, root)) c.out.push_back(std::move(p));
   return std::move(c.out);
 }
@@ -724,7 +715,9 @@ std::vector<ContentProblem> check_content_root(const fs::path& root) {
     problems.push_back({"localization", "", "no text tables in " + (root / "localization").string()});
     return problems;
   }
-  return check_content(pack, texts, root);
+  problems = check_content(pack, texts, root);
+  check_svg_files(root, problems);
+  return problems;
 }
 
 std::string terms_summary(const eng::Localization& texts) {

@@ -1,22 +1,29 @@
 #pragma once
-// The strict member-by-member check of designer JSON against a record's saved form: members
-// that no field has and values of the wrong kind become problems naming the file and field.
-// Shared by the content pack and the scene settings files.
+// The strict reading of designer files: every member checked against the record's saved form
+// (unknown member, wrong kind = a problem naming the file and the field) before the record is
+// read with eng::saved::from_json. The content pack and the track content read through it.
 #include <cmath>
+#include <filesystem>
 #include <limits>
+#include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/core/outside_file.h"
 #include "engine/core/saved_text.h"
 #include "game/content/ContentCheck.h"
 
-namespace rh {
+namespace rh::strict {
+
+using eng::Json;
+
 
 struct KindChecker {
-  using Json = eng::Json;
   std::string file;
   std::vector<ContentProblem>& problems;
+  bool required = false;  // every member of a record (and both x and y of a point) must be there
 
   void bad(const std::string& field, const std::string& message) { problems.push_back({file, field, message}); }
 
@@ -79,6 +86,9 @@ struct KindChecker {
       else
         check<float>(it.value(), member(field, it.key().c_str()));
     }
+    if (required)
+      for (const char* n : names)
+        if (!j.contains(n)) bad(member(field, n), "missing");
   }
 
   template <class R>
@@ -92,17 +102,67 @@ struct KindChecker {
     sample.visit_fields([&](const char* name, auto& f) {
       names.insert(name);
       auto it = j.find(name);
-      if (it != j.end()) check<std::decay_t<decltype(f)>>(*it, member(field, name));
+      if (it != j.end())
+        check<std::decay_t<decltype(f)>>(*it, member(field, name));
+      else if (required)
+        bad(member(field, name), "missing");
     });
     for (auto it = j.begin(); it != j.end(); ++it)
       if (!names.count(it.key())) bad(member(field, it.key().c_str()), "unknown member");
   }
 };
 
+inline std::optional<Json> load_json(const std::filesystem::path& path, const std::string& file,
+                                     std::vector<ContentProblem>& problems) {
+  eng::outside::FileText read = eng::outside::read_file(path, eng::outside::kMaxContentBytes, "Content file");
+  if (!read.ok()) {
+    problems.push_back({file, "", read.refused() ? "cannot be read: " + read.problem : "missing"});
+    return std::nullopt;
+  }
+  const std::string& text = read.text;
+  std::optional<Json> parsed = eng::saved::parse(text);
+  if (!parsed) {
+    // Find where it breaks, for the message (the tree parser says it best; its cost grows with
+    // the square of an object's members, so only for files of a designer's size).
+    std::string where;
+    if (text.size() <= (size_t(256) << 10)) try {
+        Json unused = Json::parse(text);
+        (void)unused;
+      } catch (const Json::parse_error& e) {
+        where = std::string(": ") + e.what();
+      } catch (...) {
+      }
+    problems.push_back({file, "", "not valid JSON" + where});
+    return std::nullopt;
+  }
+  return parsed;
+}
 
-// Checks `j` strictly as one record R and, without problems, reads it into `out`.
 template <class R>
-bool read_strict_record(const eng::Json& j, const std::string& file, R& out, std::vector<ContentProblem>& problems) {
+bool read_list(const Json& j, const std::string& file, std::vector<R>& out, std::vector<ContentProblem>& problems) {
+  if (!j.is_array()) {
+    problems.push_back({file, "", "expected a list of records"});
+    return false;
+  }
+  size_t before = problems.size();
+  KindChecker kc{file, problems};
+  kc.template check<std::vector<R>>(j, "");
+  if (problems.size() != before) return false;
+  out.clear();
+  for (const auto& item : j) {
+    R r{};
+    eng::saved::from_json(item, r);
+    out.push_back(std::move(r));
+  }
+  return true;
+}
+
+template <class R>
+bool read_one(const Json& j, const std::string& file, R& out, std::vector<ContentProblem>& problems) {
+  if (!j.is_object()) {
+    problems.push_back({file, "", "expected one record (an object)"});
+    return false;
+  }
   size_t before = problems.size();
   KindChecker kc{file, problems};
   kc.template record<R>(j, "");
@@ -113,4 +173,4 @@ bool read_strict_record(const eng::Json& j, const std::string& file, R& out, std
   return true;
 }
 
-}  // namespace rh
+}  // namespace rh::strict

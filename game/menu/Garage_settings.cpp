@@ -63,7 +63,7 @@ bool read_garage_settings(const std::filesystem::path& file, Garage_settings& ou
     problems.push_back({kFile, "", "not a JSON object"});
     return false;
   }
-  return read_strict_record(j, kFile, out, problems);
+  return strict::read_one(j, kFile, out, problems);
 }
 
 std::vector<ContentProblem> check_garage(const ContentPack& pack, const eng::Localization& texts,

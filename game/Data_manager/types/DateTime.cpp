@@ -1,10 +1,9 @@
 #include "game/Data_manager/types/DateTime.h"
 
-#include "engine/core/wall_clock.h"
-
 #include <ctime>
 
 #include "engine/core/log.h"
+#include "engine/core/wall_clock.h"
 
 namespace rh {
 
