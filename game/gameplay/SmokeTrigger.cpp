@@ -1,7 +1,7 @@
 #include "game/gameplay/SmokeTrigger.h"
 
 #include "engine/core/world.h"
-#include "game/VFX/TrainSmokeController.h"
+#include "game/gameplay/Train/TrainSmokeController.h"
 
 namespace rh {
 
@@ -12,7 +12,7 @@ void SmokeTrigger::passed(eng::Collider2D& other) {
 
 void SmokeTrigger::passed_with(const std::string& tag, float vx) {
   if (tag != tag_activation) return;
-  if (auto* smoke = world().find_object_of_type<TrainSmokeController>(true)) smoke->active = vx > 0 ? activeSmoke : !activeSmoke;
+  if (auto* smoke = world().find_object_of_type<TrainSmokeController>(true)) smoke->setSmoke(vx > 0 ? activeSmoke : !activeSmoke);
 }
 
 }  // namespace rh

@@ -13,7 +13,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/sprite.h"
 #include "engine/services/analytics.h"
-#include "game/VFX/TrainSmokeController.h"
+#include "game/gameplay/Train/TrainSmokeController.h"
 #include "game/gameplay/Fog_stantion.h"
 #include "game/gameplay/SlowZone.h"
 #include "game/gameplay/SmokeTrigger.h"
@@ -28,7 +28,7 @@
 #include "game/gameplay/Parallax_chanks_trees/Rnd_trees.h"
 #include "game/gameplay/UI/SpeedLimiter.h"
 #include "game/gameplay/UI/Stantion_ui.h"
-#include "game/gameplay/Wather/Wather_controller.h"
+#include "game/gameplay/Weather/Wather_controller.h"
 #include "game/inter_scene/TransferData.h"
 #include "track_fixture.h"
 
@@ -372,9 +372,9 @@ TEST(TrackWorld, SmokeFollowsTheDirectionAtTunnelMouths) {
       if (!mouth && !t->activeSmoke) mouth = t;  // a tunnel's way in
   ASSERT_NE(mouth, nullptr);
   mouth->passed_with("Train_body", 4);
-  EXPECT_FALSE(smoke->active);
+  EXPECT_FALSE(smoke->smokeOn);
   mouth->passed_with("Train_body", -4);
-  EXPECT_TRUE(smoke->active);
+  EXPECT_TRUE(smoke->smokeOn);
   mouth->passed_with("TrainCar", 4);
-  EXPECT_TRUE(smoke->active);
+  EXPECT_TRUE(smoke->smokeOn);
 }

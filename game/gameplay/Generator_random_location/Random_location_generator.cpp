@@ -13,7 +13,7 @@
 #include "game/gameplay/Fog_stantion.h"
 #include "game/gameplay/Generator_random_location/Chunk_view.h"
 #include "game/gameplay/Generator_random_location/OcclusionCulling.h"
-#include "game/gameplay/Generator_random_location/Track_layers.h"
+#include "game/gameplay/Physics_layers.h"
 #include "game/gameplay/SlowZone.h"
 #include "game/gameplay/SmokeTrigger.h"
 #include "engine/physics/physics2d.h"
@@ -24,7 +24,7 @@
 #include "game/gameplay/SwampWaterSplash.h"
 #include "game/gameplay/UI/SpeedLimiter.h"
 #include "game/gameplay/UI/Stantion_ui.h"
-#include "game/gameplay/Wather/Wather_controller.h"
+#include "game/gameplay/Weather/Wather_controller.h"
 #include "game/inter_scene/TransferData.h"
 
 namespace rh {
@@ -192,7 +192,9 @@ Generator_result Random_location_generator::Init(TransferData_record& tdata) {
 
 void Random_location_generator::build(const Track_content& c) {
   eng::World& w = world();
-  register_track_layers();
+  setup_physics_layers();
+  // One rail material for every road (the friction the locomotive's wheels were tuned on).
+  auto rail = std::make_shared<eng::PhysicsMaterial2D>("rail", 1.0f);
   std::shared_ptr<eng::Material> fog = fog_Stantion ? fog_Stantion->fog : nullptr;
   bool made_location = false;
   if (!Location_object) {
@@ -245,12 +247,14 @@ void Random_location_generator::build(const Track_content& c) {
     add_shape(go, band(t.road, 0.2f, 0.1f), {0.23f, 0.25f, 0.27f, 1}, 4, nullptr);
     // The road the wheels run on, and the areas riding on the chunk.
     go->set_layer(kLayerGround);
+    go->set_tag("ground");
     eng::EdgeColliderDef2D road;
     road.points = t.road;
+    road.material = rail;
     go->add_component<eng::EdgeCollider2D>(road);
     auto area = [&](const char* name, float x, eng::Vec2 size) {
       eng::GameObject* a = w.create_object(name, go);
-      a->set_layer(kLayerTrackTriggers);
+      a->set_layer(kLayerTrigger);
       a->set_local_position({x, t.road_y(x) + size.y / 2, 0});
       eng::BoxColliderDef2D box;
       box.size = size;
