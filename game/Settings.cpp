@@ -11,6 +11,7 @@
 #include "game/Data_manager/Data_manager.h"
 #include "game/GPGS/GPGSManager.h"
 #include "game/NoInternetWindow.h"
+#include "game/ServiceViews.h"
 #include "game/Sound/AudioManager.h"
 #include "game/consent/UserConsentManager.h"
 #include "game/inter_scene/Scene_manager.h"
@@ -56,7 +57,14 @@ bool Settings::rowTranslated(int id) {
   return eng::localization().language_by_code(languageTable()[size_t(id)].code) != nullptr;
 }
 
+void Settings::markLanguageRow() {
+  const int row = rowOfCode(eng::localization().current_language_code());
+  for (int i = 0; i < kLanguages; ++i)
+    if (eng::Toggle* t = languages[size_t(i)].get()) t->set_is_on_without_notify(i == row);
+}
+
 void Settings::drawLanguageRows() {
+  markLanguageRow();
   for (int i = 0; i < kLanguages; ++i) {
     eng::Toggle* t = languages[size_t(i)].get();
     if (!t) continue;
@@ -64,6 +72,10 @@ void Settings::drawLanguageRows() {
     t->set_interactable(live);
     if (eng::GameObject* mark = t->game_object().find("NotTranslated")) mark->set_active(!live);
   }
+}
+
+void Settings::on_destroy() {
+  if (eng::picker_view() == &picker_) eng::install_picker_view(nullptr);
 }
 
 void Settings::OpenSettings() {
@@ -80,10 +92,6 @@ void Settings::OpenSettings() {
   const int row = rowOfCode(eng::localization().current_language_code());
   setPage(row < 10 ? 0 : 1);
   drawLanguageRows();
-  filling_ = true;
-  for (int i = 0; i < kLanguages; ++i)
-    if (eng::Toggle* t = languages[size_t(i)].get()) t->set_is_on_without_notify(i == row);
-  filling_ = false;
   GPGSManager::InvokeOnStatusChangeManual();
   Orva::UserConsentManager* cm = Orva::UserConsentManager::Existing();
   const bool cmp = cm && cm->NeedShowCmpButton();
@@ -122,12 +130,12 @@ void Settings::setLanguage(int id) {
   eng::log_info("{}", row.log);
   if (!rowTranslated(id)) {
     eng::log_warning("Settings: для языка {} ({}) ещё нет перевода, язык не изменён", row.name, row.code);
+    markLanguageRow();
     return;
   }
   eng::Localization& loc = eng::localization();
-  if (loc.current_language_code() == row.code) return;
-  const eng::Localization::Language* lang = loc.language_by_code(row.code);
-  loc.set_language(lang->name, row.code, true);
+  if (loc.current_language_code() != row.code) loc.set_language(loc.language_by_code(row.code)->name, row.code, true);
+  markLanguageRow();
 }
 
 void Settings::setPage(int page) {
@@ -177,7 +185,11 @@ void Settings::loadCloudText(const std::string& text) {
 
 void Settings::selectSaveGame() {
   garage::show(WaiterPanel, true);
+  // The player's own choice gets the drawn picker (when the game draws its service windows);
+  // the start-up's cloud step keeps the games service's own answer.
+  if (ServiceViewsInstalled()) eng::install_picker_view(&picker_);
   GPGSManager::ShowSavesUI([this](GPGSManager::Status status, std::vector<uint8_t> bytes) {
+    if (eng::picker_view() == &picker_) eng::install_picker_view(nullptr);
     eng::log_info("GPGS: Данные выбранны и загружены {}", int(status));
     if (status != GPGSManager::Status::Success || bytes.empty()) {
       eng::log_warning("GPGS: Ошибка загрузки сохранения");
@@ -195,6 +207,7 @@ void Settings::selectSaveGame() {
     }
     loadCloudText(text);
   }, [this] {
+    if (eng::picker_view() == &picker_) eng::install_picker_view(nullptr);
     garage::show(WaiterPanel, false);
     eng::log_info("GPGS: Было созданно сохранение");
   }, false);

@@ -10,6 +10,7 @@
 
 #include "engine/core/event.h"
 #include "engine/core/object.h"
+#include "engine/services/saved_game_picker_view.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 
@@ -47,6 +48,7 @@ class Settings : public eng::Component {
   int32_t curPage = 0;
   bool timeIsWalk = true;
 
+  void on_destroy() override;
   void OpenSettings();
   void CloseSettings();
   bool isOpen() const { return open_; }
@@ -67,13 +69,15 @@ class Settings : public eng::Component {
   void showMaxDebugger();
   void DebugButton();
 
-  // Marks the rows of languages without a table as not translated (not interactable).
+  // Marks the rows of languages without a table as not translated (not interactable), and
+  // the current language's row as the one switched on.
   void drawLanguageRows();
+  void markLanguageRow();
 
  private:
   void loadCloudText(const std::string& text);
   bool open_ = false;
-  bool filling_ = false;  // toggles switched by the window itself, not the player
+  eng::DrawnSavedGamePickerView picker_;
   eng::ScopedConnection pendingLoad_;
 };
 

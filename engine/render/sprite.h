@@ -48,6 +48,11 @@ class SpriteRenderer : public Renderable {
   Vec2 size{0, 0};           // world units; zero takes the file's own size at pixels_per_unit
   Vec2 pivot{0.5f, 0.5f};
   float pixels_per_unit = 100.0f;
+  // Rasterise an SVG only at a few fixed sizes (the drawn size rounded up to a power of two,
+  // at most `max_raster` pixels on the longer side) and stretch: a large picture that is zoomed
+  // (the map) never rasterises per frame.
+  bool fixed_raster = false;
+  int max_raster = 2048;
 
   Vec2 effective_size() const;
   void draw(Graphics& g, const Camera& camera) override;

@@ -34,7 +34,9 @@ std::vector<std::pair<std::string, int>> GrpcServicesProvider::ChannelOptions() 
   return {{"grpc.keepalive_time_ms", 30000},
           {"grpc.keepalive_timeout_ms", 10000},
           {"grpc.keepalive_permit_without_calls", 1},
-          {"grpc.http2.max_pings_without_data", 0}};
+          {"grpc.http2.max_pings_without_data", 0},
+          // An answer of the profile backend is a few hundred bytes; a larger one is refused.
+          {"grpc.max_receive_message_length", 1 << 20}};
 }
 
 std::shared_ptr<grpc::Channel> GrpcServicesProvider::CreateChannel(const ClientConfig& config) {

@@ -119,6 +119,11 @@ void Menu::Init(Data_manager& dm) {
   data = &dm;
   transferData = TransferData::Instance;
   bank_ = dm.onBankUpdate.connect([this] { UpdateMoney(); });
+  // Texts made from records (names, level lines) are drawn again in the new language.
+  language_ = eng::localization().language_changed.connect([this] {
+    calcSpecTrain(Last_controller.get());
+    UpdataUpgrade(false);
+  });
   UpdateMoney();
   UpdataUpgrade(true);
   if (!Select_Locomotive) eng::log_warning("Не найден скрипт выбора локомотива");

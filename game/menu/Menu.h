@@ -154,7 +154,7 @@ class Menu : public eng::Component {
   void payRepair(int32_t price, bool free);
   void reportAdsNotAvailable(const std::string& placement);
   eng::Routine ShowX2Later();
-  eng::ScopedConnection bank_, loaded_;
+  eng::ScopedConnection bank_, loaded_, language_;
 };
 
 }  // namespace rh

@@ -63,6 +63,14 @@ const char* part_key(Detail_type t) {
   return "engine";
 }
 
+// A text that shrinks to fit its box (longer translations).
+void fit(eng::Text* t, int min, int max) {
+  t->best_fit = true;
+  t->wrap = false;
+  t->min_size = min;
+  t->max_size = max;
+}
+
 std::string part_icon(Detail_type t) { return fmt::format("sprites/garage/part_{}.svg", part_key(t)); }
 
 // The body layout of a locomotive model (its template file): size in metres, sprites, wheels
@@ -197,7 +205,9 @@ struct Garage_build {
     float x = -375;
     for (Item& it : items) {
       eng::Button* b = w::icon_button(col, it.name, it.icon, {x, 20}, 124, std::move(it.fn));
-      w::label(&b->game_object(), "Caption", it.term, it.fallback, {150, 40}, {0, -82}, 26, w::kLight, eng::FontStyle::bold);
+      eng::Text* caption =
+          w::label(&b->game_object(), "Caption", it.term, it.fallback, {148, 40}, {0, -82}, 26, w::kLight, eng::FontStyle::bold);
+      fit(caption, 16, 26);
       x += 150;
     }
     eng::GameObject* paint_btn = col->find("Go_Paint");
@@ -211,9 +221,9 @@ struct Garage_build {
     notify->RoundNotify->set_active(false);
 
     eng::GameObject* right = w::element(canvas, "TopRight", {460, 140}, {720, 462});
-    w::icon_button(right, "Go_Settings", "sprites/garage/icon_settings.svg", {150, 0}, 120, [this] {
-      menu->goSettings();
-      settings->OpenSettings();
+    w::icon_button(right, "Go_Settings", "sprites/garage/icon_settings.svg", {150, 0}, 120, [m = menu, s = settings] {
+      m->goSettings();
+      s->OpenSettings();
     });
     w::button(canvas, "Go_Map", "Garage_go_map", "To the map", {730, -460}, {400, 130}, w::Art::green,
               [m = menu] { m->goMap(); }, 52);
@@ -267,9 +277,10 @@ struct Garage_build {
     for (size_t i = 0; i < 6; ++i) {
       const float y = 70 - float(i) * 56;
       w::image(card, fmt::format("TrainCard_{}_Icon", part_key(order[i])), part_icon(order[i]), {46, 46}, {-230, y});
-      w::label(card, fmt::format("TrainCard_{}_Name", part_key(order[i])), fmt::format("Garage_part_{}", part_key(order[i])),
-               part_key(order[i]), {160, 44}, {-110, y}, 28, w::kLight, eng::FontStyle::regular,
-               eng::TextAnchor::middle_left);
+      fit(w::label(card, fmt::format("TrainCard_{}_Name", part_key(order[i])), fmt::format("Garage_part_{}", part_key(order[i])),
+                   part_key(order[i]), {170, 44}, {-105, y}, 28, w::kLight, eng::FontStyle::regular,
+                   eng::TextAnchor::middle_left),
+          16, 28);
       menu->infos[i] = w::slider_add(card, fmt::format("TrainCard_{}_Bar", part_key(order[i])), {250, 26}, {120, y},
                                      w::kGreen, w::kGold);
     }
@@ -292,14 +303,14 @@ struct Garage_build {
       item->type = rows[i];
       item->button = b;
       item->icon = w::image(row, "Icon", part_icon(rows[i]), {70, 70}, {-240, 0});
-      item->Name = w::label(row, "Name", "Garage_part_" + key, key, {220, 50}, {-80, 14}, 32, w::kLight, eng::FontStyle::bold,
+      item->Name = w::label(row, "Name", "Garage_part_" + key, key, {200, 50}, {-90, 14}, 32, w::kLight, eng::FontStyle::bold,
                             eng::TextAnchor::middle_left);
       item->Description = eng::localization().text_or("Garage_part_" + key + "_description", "");
       item->Level = w::value(row, "Level", {200, 40}, {-90, -24}, 28, w::kGold, eng::FontStyle::regular,
                              eng::TextAnchor::middle_left);
       w::image(row, "PriceIcon", "sprites/icons/silver.svg", {40, 40}, {120, 0});
       item->Price = w::value(row, "Price", {120, 50}, {200, 0}, 34, w::kLight);
-      eng::Image* fr = w::image(row, "Free", "sprites/garage/free_tag.svg", {96, 48}, {68, 0});
+      eng::Image* fr = w::image(row, "Free", "sprites/garage/free_tag.svg", {80, 40}, {52, -20});
       item->Button_free = &fr->game_object();
       fr->game_object().set_active(false);
       eng::Image* off = w::image(row, "Off", "sprites/garage/check_done.svg", {60, 60}, {250, 0});
@@ -365,8 +376,9 @@ struct Garage_build {
   }
 
   void timer_panel() {
+    // The timer lives on an object that stays active; its panel comes and goes.
+    timer = component<NewTrainTimer>("NewTrainTimer_logic");
     eng::GameObject* p = &w::card(canvas, "NewTrainTimer", {620, 250}, {0, 330}, {0.16f, 0.18f, 0.23f, 0.92f})->game_object();
-    timer = p->add_component<NewTrainTimer>();
     timer->panel = p;
     timer->minutesToOpen = gs.timer.minutesToOpen;
     timer->goldCountTimer = gs.timer.goldCountTimer;
@@ -469,8 +481,8 @@ struct Garage_build {
         const float tx = (float(i % 5) - (float(std::min<size_t>(n, 5)) - 1) / 2) * 270;
         const float ty = n > 5 ? (i < 5 ? 140.0f : -160.0f) : 0.0f;
         eng::GameObject* o = &w::card(panel, fmt::format("Store_Tile_{}_{}", t, i), {250, 290}, {tx, ty})->game_object();
-        w::image(o, "Icon", tile.icon.path, {150, 150}, {0, 40});
-        w::label(o, "Title", tile.title, tile.title, {230, 50}, {0, 100}, 26, w::kInk, eng::FontStyle::bold);
+        w::image(o, "Icon", tile.icon.path, {140, 140}, {0, 20});
+        fit(w::label(o, "Title", tile.title, tile.title, {230, 50}, {0, 112}, 26, w::kInk, eng::FontStyle::bold), 16, 26);
         const bool gold = tile.kind.rfind("gold_", 0) == 0;
         eng::Button* b = w::button(o, fmt::format("Store_Buy_{}_{}", t, i), gold ? "" : "Garage_store_watch",
                                    gold ? std::to_string(tile.amount) : "Watch", {0, -95}, {210, 80},
@@ -658,7 +670,9 @@ struct Garage_build {
       };
       caption->game_object().get_component<eng::LocalizedText>()->refresh();
       w::image(tile, "Icon", day.icon.path, {120, 120}, {0, 20});
-      w::value(tile, "Amount", {170, 44}, {0, -70}, 30, w::kInk)->text = amount_text(day);
+      eng::Text* amount = w::value(tile, "Amount", {170, 44}, {0, -70}, 30, w::kInk);
+      amount->text = amount_text(day);
+      fit(amount, 14, 30);
       eng::Image* current = w::image(tile, "Current", "sprites/garage/day_current.svg", {185, 300}, {0, 0});
       current->preserve_aspect = false;
       current->game_object().set_active(false);
@@ -780,9 +794,8 @@ struct Garage_build {
         eng::Text* mark = w::label(&t->game_object(), "NotTranslated", "Garage_not_translated", "not translated yet",
                                    {400, 24}, {0, -26}, 20, {1, 0.9f, 0.7f, 1});
         mark->game_object().set_active(false);
-        t->on_value_changed.connect([s = settings, i](bool on) {
-          if (on) s->setLanguage(i);
-        });
+        // A press always picks the row (the rows work as one group).
+        t->on_value_changed.connect([s = settings, i](bool) { s->setLanguage(i); });
         settings->languages[size_t(i)] = t;
       }
     }

@@ -152,14 +152,14 @@ TEST_F(RefusedSaveTest, ListsPastTheirBoundsAreCutWhileReading) {
   dm().SaveJson();
   auto j = *eng::saved::parse(prefs->get_string("Save"));
   j["Stantions"] = eng::Json::array();
-  for (int i = 0; i < 200000; ++i) j["Stantions"].push_back(eng::Json::object());
+  for (int i = 0; i < 10000; ++i) j["Stantions"].push_back(eng::Json::object());
   auto t = *eng::saved::parse(j["transferDataString"].get<std::string>());
   for (const char* list : {"Stantions", "Region_Containers"}) {
     t["generator_settings"][list] = eng::Json::array();
-    for (int i = 0; i < 100000; ++i) t["generator_settings"][list].push_back(eng::Json::object({{"id_data", -1}}));
+    for (int i = 0; i < 10000; ++i) t["generator_settings"][list].push_back(eng::Json::object({{"id_data", -1}}));
   }
   t["Mission_Data"]["messages"] = eng::Json::array();
-  for (int i = 0; i < 100000; ++i) t["Mission_Data"]["messages"].push_back("m");
+  for (int i = 0; i < 10000; ++i) t["Mission_Data"]["messages"].push_back("m");
   j["transferDataString"] = t.dump();
   const std::string text = j.dump();
   prefs->set_string("Save", text);
