@@ -25,6 +25,7 @@
 #include "game/gameplay/UI/SpeedLimiter.h"
 #include "game/gameplay/UI/Stantion_ui.h"
 #include "game/gameplay/Weather/Wather_controller.h"
+#include "game/gameplay/Train/Train_controller.h"
 #include "game/inter_scene/TransferData.h"
 
 namespace rh {
@@ -131,6 +132,7 @@ Generator_result Random_location_generator::Init(TransferData_record& tdata) {
   Track_inputs in;
   in.route = tdata.generator_settings;
   in.content = used_;
+  if (Train) MaxSpeedKMH = Train->engine.MaxSpeedKMH;
   in.MaxSpeedKMH = MaxSpeedKMH;
   in.isTutorial = eng::prefs().get_int("tutorial_done", 0) == 0;
   in.mission_start = tdata.Mission_Data.start;
@@ -152,6 +154,7 @@ Generator_result Random_location_generator::Init(TransferData_record& tdata) {
   if (!fog_Stantion) fog_Stantion = world().find_object_of_type<Fog_stantion>(true);
   if (!stantion_Ui) stantion_Ui = world().find_object_of_type<Stantion_ui>(true);
   if (!occlusion) occlusion = world().find_object_of_type<OcclusionCulling>(true);
+  if (Train && !plan_.debug_route) Train->filter.TempWather = plan_.first_temperature;
   if (WeatherController) {
     if (!plan_.debug_route) WeatherController->WeatherSettings = plan_.first_weather;
     WeatherController->Init(Train);
