@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
+#include "engine/audio/audio.h"
 #include "engine/core/world.h"
 #include "engine/render/sprite.h"
 #include "engine/services/analytics.h"
@@ -248,6 +249,13 @@ void Random_location_generator::build(const Track_content& c) {
     }
     add_shape(go, band(t.road, 0.08f, -0.35f), set.ballast_color, 3, fog);
     add_shape(go, band(t.road, 0.2f, 0.1f), {0.23f, 0.25f, 0.27f, 1}, 4, nullptr);
+    // A bridge or tunnel block's reverb zone: the one kept in the middle takes the span's size.
+    if (t.reverb.present) {
+      auto* rz = go->add_component<eng::AudioReverbZone>();
+      rz->min_distance = pc.reverb_min > 0 ? pc.reverb_min : t.reverb.minDistance;
+      rz->max_distance = pc.reverb_max > 0 ? pc.reverb_max : t.reverb.maxDistance;
+      if (!pc.reverb_on) rz->set_enabled(false);
+    }
     // The road the wheels run on, and the areas riding on the chunk.
     go->set_layer(kLayerGround);
     go->set_tag("ground");
