@@ -1,6 +1,7 @@
 // "Gameplay": the run. The track generator builds the line from the hand-off record's route;
-// until the train assembly exists, a stand-in starts it and a camera target rides the road
-// (Up or W to go forward, Down or S back), so the line can be seen and driven through.
+// until the train assembly exists, a stand-in puts the chosen locomotive at x 0, starts the
+// generator and drives the locomotive (Up or W: full throttle, Down or S: the brake). Without a
+// locomotive it can build, a camera target rides the road instead.
 // Buttons to the other scenes and the two ends of a mission stay in the corner.
 #include <algorithm>
 #include <cmath>
@@ -19,7 +20,11 @@
 #include "game/gameplay/Parallax_chanks_trees/Parallax_trigger_switcher.h"
 #include "game/gameplay/UI/SpeedLimiter.h"
 #include "game/gameplay/UI/Stantion_ui.h"
-#include "game/gameplay/Wather/Wather_controller.h"
+#include "game/gameplay/Weather/Wather_controller.h"
+#include "game/Data_manager/Data_manager.h"
+#include "game/gameplay/Train/TargetCam.h"
+#include "game/gameplay/Train/Train_builder.h"
+#include "game/gameplay/Train/Train_controller.h"
 #include "game/inter_scene/Scene_manager.h"
 #include "game/inter_scene/Scene_names.h"
 #include "game/inter_scene/TransferData.h"
@@ -35,6 +40,7 @@ namespace {
 class Run_stand_in : public eng::Component {
  public:
   eng::GameObject* target = nullptr;
+  Train_controller* loco = nullptr;
   float speed = 0;
   static constexpr float kTopSpeed = 16;   // units a second
   static constexpr float kAccel = 6;
@@ -46,21 +52,53 @@ class Run_stand_in : public eng::Component {
       eng::log_error("Gameplay: нет генератора или TransferData");
       return;
     }
+    // The chosen locomotive at x 0 on the rail height of the line's start, when its template
+    // can be built; otherwise the camera target rides the road alone.
+    eng::FollowCamera* rig = eng::Camera::main() ? eng::Camera::main()->game_object().get_component<eng::FollowCamera>() : nullptr;
+    Train_data_sm* rec = Data_manager::Instance ? Data_manager::Instance->GetTrain(td->id_train) : nullptr;
+    if (rec) loco = build_locomotive(*rec, {-6, 0});
+    if (loco) {
+      loco->Init(rig, nullptr, rec->id_data);
+      gen->Train = loco;
+      target->set_active(false);
+    }
     Generator_result r = gen->Init(*td);
     if (!r.ok()) {
       Scene_manager::load_scene(Scene_names::scene_map);
       return;
     }
     eng::log_info("Gameplay: трасса построена, {} блоков", gen->LastsChunks().size());
-    place(0);
-    if (eng::Camera* cam = eng::Camera::main())
-      if (auto* rig = cam->game_object().get_component<eng::FollowCamera>()) rig->snap_to_target();
+    if (loco) {
+      if (auto* tc = loco->targetCam.get(); tc && rig) rig->target = &tc->game_object();
+    } else {
+      place(0);
+    }
+    if (rig) rig->snap_to_target();
   }
 
   void update() override {
     auto* gen = Random_location_generator::Instance;
     if (!gen || !gen->built() || !target) return;
     const eng::Input& in = eng::input();
+    if (loco) {
+      // Up: full throttle; Down: the brake; neither: coasting.
+      bool up = in.key(SDL_SCANCODE_UP) || in.key(SDL_SCANCODE_W);
+      bool down = in.key(SDL_SCANCODE_DOWN) || in.key(SDL_SCANCODE_S);
+      if (up) {
+        loco->setState(Train_controller::state_type::Drive);
+        loco->setTargetSpeed(1);
+        loco->Accelerate();
+      } else if (down) {
+        loco->setTargetSpeed(0);
+        loco->setState(Train_controller::state_type::Break);
+        loco->Break(1, true);
+      } else {
+        loco->setTargetSpeed(0);
+        loco->setState(Train_controller::state_type::Neutral);
+        loco->Neutral();
+      }
+      return;
+    }
     float dt = world().time().delta_time;
     int dir = (in.key(SDL_SCANCODE_UP) || in.key(SDL_SCANCODE_W)) ? 1
               : (in.key(SDL_SCANCODE_DOWN) || in.key(SDL_SCANCODE_S)) ? -1
@@ -110,7 +148,7 @@ void build_Gameplay(eng::Scene& scene) {
   rig->update_on_request = true;  // the active scenery asks after moving its layers
   cam->add_component<OcclusionCulling>();
 
-  eng::GameObject* target = scene.create_object("TargetCam");
+  eng::GameObject* target = scene.create_object("Stand_in_target");
   rig->target = target;
   {
     // The stand-in's marker: a lamp-lit buffer of the locomotive-to-be.
