@@ -9,7 +9,7 @@
 #include "game/Data_manager/types/DateTime.h"
 #include "game/Utils.h"
 #include "game/inter_scene/TD_cheker.h"
-#include "game/map/UI/Mission_list_item.h"
+#include "game/map/UI/DrawBank.h"
 #include "game/menu/Garage_ui.h"
 #include "game/menu/Menu.h"
 
