@@ -1,5 +1,6 @@
 // The rules the content pack must keep, and the designers' summaries.
 #include "game/content/ContentCheck.h"
+#include "game/scenes/Gameplay_cab.h"
 
 #include <algorithm>
 #include <cmath>
@@ -709,6 +710,7 @@ std::vector<std::string> content_term_keys(const ContentPack& p) {
 std::vector<ContentProblem> check_content(const ContentPack& pack, const eng::Localization& texts, const fs::path& root) {
   Checker c{pack, texts, root, {}};
   c.run();
+  scenes::check_gameplay_content(texts, root, c.out);
   return std::move(c.out);
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/core/saved_text.h"
 #include "game/content/ContentCheck.h"
+#include "game/gameplay/Gameplay_settings.h"
 
 namespace rh {
 
@@ -238,6 +239,18 @@ bool ContentPack::read(const std::filesystem::path& dir, ContentPack& out, std::
   bool ok = read_content(dir, out, found);
   for (const auto& p : found) problems.push_back(p.text());
   return ok;
+}
+
+}  // namespace rh
+
+namespace rh {
+
+// The run scene's designer file (data/scenes/gameplay.json), read by the same strict rules.
+bool read_gameplay_settings(const std::filesystem::path& path, Gameplay_settings& out,
+                            std::vector<ContentProblem>& problems) {
+  const std::string file = "scenes/gameplay.json";
+  auto j = load_json(path, file, problems);
+  return j && read_one(*j, file, out, problems);
 }
 
 }  // namespace rh
