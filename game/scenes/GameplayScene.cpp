@@ -1,24 +1,33 @@
-// "Gameplay": the run. Until the run exists: the scene's name, buttons to the other scenes, and
-// the two ends of a mission that lead to full-screen adverts (finish to the map, restart).
+// "Gameplay": the run. The camera over the line, the cab with its controls, gauges, limiter
+// and pause menu, and the desktop keys. "Finish_Mission" stands in for the mission result
+// until the result screen exists (to the map, as a finished mission).
 #include "engine/core/log.h"
+#include "game/gameplay/Gameplay_settings.h"
+#include "game/gameplay/UI/Cab_keys.h"
+#include "game/gameplay/UI/UI_train_controller.h"
+#include "game/gameplay/UI/gameplay_pause.h"
 #include "game/inter_scene/Scene_manager.h"
 #include "game/inter_scene/Scene_names.h"
 #include "game/inter_scene/TransferData.h"
+#include "game/scenes/Gameplay_cab.h"
 #include "game/scenes/Scene_ui.h"
 #include "game/scenes/Scenes.h"
 
 namespace rh::scenes {
 
 void build_Gameplay(eng::Scene& scene) {
-  eng::GameObject* column = build_placeholder(scene, "flow_caption_Gameplay", "On the line", {0.42f, 0.33f, 0.24f, 1});
-  make_button(column, "Finish_Mission", term("flow_finish_mission", "Finish the mission"), {0, -180}, [] {
+  const Gameplay_settings& settings = Gameplay_settings::get();
+  make_camera(scene, {0.56f, 0.74f, 0.86f, 1});
+  add_keeper(scene);
+  Cab cab = build_cab(scene, settings);
+  auto* keys = scene.create_object("Cab_keys")->add_component<Cab_keys>();
+  keys->ui = cab.ui;
+  keys->pause = cab.pause;
+  keys->leverDegreesPerSecond = settings.lever.KeyDegreesPerSecond;
+  make_button(cab.canvas, "Finish_Mission", term("flow_finish_mission", "Finish the mission"), {-660, 470}, [] {
     if (TransferData::Instance) TransferData::Instance->setMissionComplited(true);
     Scene_manager::load_scene(Scene_names::scene_map);
-  }, kButtonSize);
-  make_button(column, "Restart_Mission", term("flow_restart_mission", "Restart"), {0, -306}, [] {
-    if (TransferData::Instance) TransferData::Instance->setMissionRestart(true);
-    Scene_manager::load_scene(Scene_names::scene_gameplay, true);
-  }, kButtonSize);
+  }, {540, 80});
 }
 
 }  // namespace rh::scenes

@@ -156,7 +156,7 @@ Cab build_cab(eng::Scene& scene, const Gameplay_settings& s) {
   cab.ui = ui;
 
   // Instruments: a dashboard along the bottom edge.
-  eng::GameObject* info = corner(root, "InfoPanel", {0.5f, 0.0f}, {900, 300}, {-60, 160});
+  eng::GameObject* info = corner(root, "InfoPanel", {0.5f, 0.0f}, {900, 300}, {-120, 160});
   auto* dash = info->add_component<eng::Image>();
   dash->sprite = kDir + "dash_panel.svg";
   dash->raycast_target = false;
@@ -193,9 +193,11 @@ Cab build_cab(eng::Scene& scene, const Gameplay_settings& s) {
   picture(trans, "GearBox", "gear_box.svg", {220, 320}, {0, 0});
   eng::GameObject* gear = make_element(trans, "transmission_Toggle", {220, 320}, {0, 0});
   gear->add_component<eng::Image>()->color = {0, 0, 0, 0};
-  eng::Image* gh = picture(gear, "Arrow", "gear_handle.svg", {50, 200}, {0, -120});
-  gh->game_object().get_component<eng::RectTransform>()->pivot = {0.5f, 0.05f};
-  gh->game_object().get_component<eng::RectTransform>()->set_anchored_position({0, -120});
+  // The handle points right from its pivot on the gate's left; the gear angles tilt it up
+  // (forward) and down (reverse).
+  eng::Image* gh = picture(gear, "Arrow", "gear_handle.svg", {180, 50}, {0, 0});
+  gh->game_object().get_component<eng::RectTransform>()->pivot = {14.0f / 180, 0.5f};
+  gh->game_object().get_component<eng::RectTransform>()->set_anchored_position({-60, 0});
   auto* tt = gear->add_component<Transmission_toggle>();
   tt->Arrow = &gh->game_object();
   tt->Sensitive = s.gear.Sensitive;
@@ -204,15 +206,15 @@ Cab build_cab(eng::Scene& scene, const Gameplay_settings& s) {
   tt->DefaultTransmission = s.gear.DefaultTransmission;
   const char* posNames[3] = {"Position_R", "Position_N", "Position_F"};
   for (size_t i = 0; i < s.gear.Positions.size() && i < 3; ++i) {
-    eng::GameObject* p = make_element(gear, posNames[i], {10, 10}, {0, -120});
+    eng::GameObject* p = make_element(gear, posNames[i], {10, 10}, {-60, 0});
     p->set_local_rotation(s.gear.Positions[i]);
     tt->Positions.push_back(p);
   }
   // The letters in the order LockTransmission greys them: 2 while rolling forward (reverse is
   // locked out), 0 while rolling back (forward is locked out).
-  tt->Trans_Chars.push_back(label(trans, "Letter_F", "F", {50, 50}, {-84, 110}, 40, tt->OnColor));
-  tt->Trans_Chars.push_back(label(trans, "Letter_N", "N", {50, 50}, {-84, 20}, 40, tt->OnColor));
-  tt->Trans_Chars.push_back(label(trans, "Letter_R", "R", {50, 50}, {-84, -70}, 40, tt->OnColor));
+  tt->Trans_Chars.push_back(label(trans, "Letter_F", term("Gameplay_gear_forward", "F"), {50, 50}, {-140, 80}, 40, tt->OnColor));
+  tt->Trans_Chars.push_back(label(trans, "Letter_N", term("Gameplay_gear_neutral", "N"), {50, 50}, {-140, 0}, 40, tt->OnColor));
+  tt->Trans_Chars.push_back(label(trans, "Letter_R", term("Gameplay_gear_reverse", "R"), {50, 50}, {-140, -80}, 40, tt->OnColor));
   ui->TransmissionPanel = trans;
   ui->transmission_Toggle = tt;
 
