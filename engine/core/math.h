@@ -89,4 +89,11 @@ inline float move_towards(float current, float target, float max_delta) {
   return current + (target > current ? max_delta : -max_delta);
 }
 
+// One step of a critically damped spring from `current` toward `target`: it arrives in about
+// `smooth_time` seconds, never faster than `max_speed`, and does not overshoot. `velocity` is
+// the spring's state, kept by the caller between steps. A step of no time changes nothing.
+float smooth_damp(float current, float target, float& velocity, float smooth_time, float max_speed, float dt);
+// The same for a point; `max_speed` caps the length of the move.
+Vec3 smooth_damp(Vec3 current, Vec3 target, Vec3& velocity, float smooth_time, float max_speed, float dt);
+
 }  // namespace eng

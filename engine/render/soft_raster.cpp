@@ -533,7 +533,43 @@ void SoftRaster::triangles(const SoftImage* image, const SDL_Vertex* vertices, i
   }
   cmd.index_count = int(indices_.size()) - cmd.first_index;
   if (cmd.index_count == 0) return;
+  if (cmd.index_count / 3 >= kBinnedTriangles) bin_triangles(cmd);
   push(cmd);
+}
+
+void SoftRaster::bin_triangles(Command& c) {
+  // A batch spread over the frame (particles) would have every band set up every triangle:
+  // instead each band gets the list of the triangles whose rows it holds, in batch order.
+  const int bands = int(bins_.size());
+  if (bands == 0) return;
+  const SDL_Vertex* v = vertices_.data() + c.first_vertex;
+  const int* idx = indices_.data() + c.first_index;
+  const int base = int(tri_bin_start_.size());
+  tri_bin_start_.resize(size_t(base + bands + 1), 0);
+  int* start = tri_bin_start_.data() + base;
+  auto band_range = [&](int t, int& b0, int& b1) {
+    float y0 = std::min({v[idx[t]].position.y, v[idx[t + 1]].position.y, v[idx[t + 2]].position.y});
+    float y1 = std::max({v[idx[t]].position.y, v[idx[t + 1]].position.y, v[idx[t + 2]].position.y});
+    b0 = std::clamp(int(std::floor(y0)) / kBandRows, 0, bands - 1);
+    b1 = std::clamp((int(std::ceil(y1)) + 1) / kBandRows, 0, bands - 1);
+    if (y1 < 0.0f || y0 > float(height_)) b1 = b0 - 1;  // off the frame: no band
+  };
+  for (int t = 0; t + 2 < c.index_count; t += 3) {
+    int b0, b1;
+    band_range(t, b0, b1);
+    for (int b = b0; b <= b1; ++b) ++start[b + 1];
+  }
+  const int items = int(tri_bin_items_.size());
+  start[0] = items;
+  for (int b = 0; b < bands; ++b) start[b + 1] += start[b];
+  tri_bin_items_.resize(size_t(start[bands]));
+  tri_bin_cursor_.assign(start, start + bands);
+  for (int t = 0; t + 2 < c.index_count; t += 3) {
+    int b0, b1;
+    band_range(t, b0, b1);
+    for (int b = b0; b <= b1; ++b) tri_bin_items_[size_t(tri_bin_cursor_[size_t(b)]++)] = t;
+  }
+  c.tri_bins = base;
 }
 
 void SoftRaster::flush() {
@@ -545,6 +581,8 @@ void SoftRaster::flush() {
   commands_.clear();
   vertices_.clear();
   indices_.clear();
+  tri_bin_start_.clear();
+  tri_bin_items_.clear();
 }
 
 void SoftRaster::draw_band(int band) const {
@@ -563,7 +601,7 @@ void SoftRaster::draw_band(int band) const {
         draw_copy(c, ya, yb);
         break;
       case Kind::triangles:
-        draw_triangles(c, ya, yb);
+        draw_triangles(c, band, ya, yb);
         break;
     }
   }
@@ -609,7 +647,7 @@ void SoftRaster::draw_copy(const Command& c, int ya, int yb) const {
   }
 }
 
-void SoftRaster::draw_triangles(const Command& c, int ya, int yb) const {
+void SoftRaster::draw_triangles(const Command& c, int band, int ya, int yb) const {
   const SDL_Vertex* v = vertices_.data() + c.first_vertex;
   const int* idx = indices_.data() + c.first_index;
   const SoftImage* img = c.image;
@@ -620,8 +658,23 @@ void SoftRaster::draw_triangles(const Command& c, int ya, int yb) const {
   ya = std::max(ya, c.clip.y);
   yb = std::min(yb, c.clip.y + c.clip.h);
   constexpr int64_t kSub = 16;  // sub-pixel steps of the fixed-point edges
-  for (int t = 0; t + 2 < c.index_count; t += 3) {
+  // The triangles to look at: this band's list for a binned batch, else all of them.
+  const int* list = nullptr;
+  int list_count = c.index_count / 3;
+  if (c.tri_bins >= 0) {
+    const int* start = tri_bin_start_.data() + c.tri_bins + band;
+    list = tri_bin_items_.data() + start[0];
+    list_count = start[1] - start[0];
+  }
+  for (int n = 0; n < list_count; ++n) {
+    const int t = list ? list[n] : n * 3;
     const SDL_Vertex* p[3] = {&v[idx[t]], &v[idx[t + 1]], &v[idx[t + 2]]};
+    // A triangle of one colour in a batch of many colours (a particle) takes the flat paths.
+    const bool tri_uniform =
+        uniform || (std::memcmp(&p[0]->color, &p[1]->color, sizeof(SDL_Color)) == 0 &&
+                    std::memcmp(&p[0]->color, &p[2]->color, sizeof(SDL_Color)) == 0);
+    const Mod tri_flat = uniform || !tri_uniform ? flat : make_mod(argb(p[0]->color));
+    const uint32_t tri_fill = img || uniform || !tri_uniform ? flat_fill : premultiply(argb(p[0]->color));
     int64_t X[3], Y[3];
     for (int i = 0; i < 3; ++i) {
       X[i] = round_half_away(double(p[i]->position.x) * kSub);
@@ -662,7 +715,7 @@ void SoftRaster::draw_triangles(const Command& c, int ya, int yb) const {
       attr[i][4] = p[i]->color.b;
       attr[i][5] = p[i]->color.a;
     }
-    const int nattr = uniform ? 2 : 6;
+    const int nattr = tri_uniform ? 2 : 6;
     double dadx[6];
     for (int k = 0; k < nattr; ++k) {
       double s = 0;
@@ -688,19 +741,19 @@ void SoftRaster::draw_triangles(const Command& c, int ya, int yb) const {
         a[k] = s * inv_area;
       }
       uint32_t* out = target_ + size_t(y) * size_t(stride_);
-      if (img && uniform) {
+      if (img && tri_uniform) {
         // The common case: a textured triangle of one tint. Texel coordinates in 16.16 fixed point.
         const int64_t u = to_fixed(a[0] * img->width), v = to_fixed(a[1] * img->height);
         const int64_t du = to_fixed(dadx[0] * img->width), dv = to_fixed(dadx[1] * img->height);
         if (wrap) {
-          textured_span<true>(out, lo, hi, *img, u, v, du, dv, flat);
+          textured_span<true>(out, lo, hi, *img, u, v, du, dv, tri_flat);
         } else {
-          textured_span<false>(out, lo, hi, *img, u, v, du, dv, flat);
+          textured_span<false>(out, lo, hi, *img, u, v, du, dv, tri_flat);
         }
         continue;
       }
-      if (!img && uniform) {
-        fill_row(out + lo, int(hi - lo + 1), flat_fill);
+      if (!img && tri_uniform) {
+        fill_row(out + lo, int(hi - lo + 1), tri_fill);
         continue;
       }
       for (int64_t x = lo; x <= hi; ++x) {

@@ -80,11 +80,17 @@ class SoftRaster {
     uint32_t color = 0;  // straight ARGB: fill colour or tint
     const SoftImage* image = nullptr;
     int first_vertex = 0, first_index = 0, index_count = 0;
+    // A large batch of triangles keeps, per band, the list of its triangles that touch the band
+    // (offsets into tri_bin_start_; -1: every band looks at every triangle).
+    int tri_bins = -1;
   };
+  // Batches with at least this many triangles are binned per band.
+  static constexpr int kBinnedTriangles = 32;
   static constexpr int kBandRows = 16;
   void draw_band(int band) const;
   void draw_copy(const Command& c, int y0, int y1) const;
-  void draw_triangles(const Command& c, int y0, int y1) const;
+  void draw_triangles(const Command& c, int band, int y0, int y1) const;
+  void bin_triangles(Command& c);
   void push(Command c);
 
   uint32_t* target_ = nullptr;
@@ -94,6 +100,9 @@ class SoftRaster {
   std::vector<std::vector<int>> bins_;  // per band of kBandRows rows: indices into commands_
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
+  std::vector<int> tri_bin_start_;  // per binned command: one start per band, and the end
+  std::vector<int> tri_bin_items_;  // triangle offsets (into the command's indices) by band
+  std::vector<int> tri_bin_cursor_;
 };
 
 }  // namespace eng

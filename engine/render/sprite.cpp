@@ -31,10 +31,18 @@ const std::vector<Renderable*>& Renderable::all() { return renderables(); }
 
 void Renderable::on_enable() {
   sequence_ = ++g_sequence;
+  slot_ = renderables().size();
   renderables().push_back(this);
 }
 
-void Renderable::on_disable() { std::erase(renderables(), this); }
+void Renderable::on_disable() {
+  // The last one takes this one's slot: no shifting of the list.
+  auto& list = renderables();
+  if (slot_ >= list.size() || list[slot_] != this) return;
+  list[slot_] = list.back();
+  list[slot_]->slot_ = slot_;
+  list.pop_back();
+}
 
 // --- SpriteRenderer ---
 

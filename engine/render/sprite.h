@@ -11,7 +11,8 @@ class Camera;
 class Graphics;
 
 // Base of everything a camera draws. Sorted by sorting_layer, then order_in_layer, then the
-// order in which they were enabled.
+// order in which they were enabled. Switching one on or off costs the same however many there
+// are (the culling switches thousands): all() is in no particular order.
 class Renderable : public Component {
  public:
   int sorting_layer = 0;
@@ -29,6 +30,7 @@ class Renderable : public Component {
 
  private:
   uint64_t sequence_ = 0;
+  size_t slot_ = 0;  // index in all() while enabled
 };
 
 class SpriteRenderer : public Renderable {

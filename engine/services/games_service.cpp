@@ -1,15 +1,16 @@
 #include "engine/services/games_service.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "engine/core/log.h"
 #include "engine/core/main_thread.h"
+#include "engine/core/outside_file.h"
+#include "engine/core/wall_clock.h"
 #include "engine/core/paths.h"
 #include "engine/core/prefs.h"
 #include "engine/core/saved_text.h"
@@ -91,14 +92,21 @@ std::string base64_encode(const std::vector<uint8_t>& in) {
 }
 
 std::optional<std::vector<uint8_t>> base64_decode(const std::string& in) {
+  static const auto values = [] {
+    std::array<int8_t, 256> t;
+    t.fill(-1);
+    for (int i = 0; i < 64; ++i) t[uint8_t(kB64[i])] = int8_t(i);
+    return t;
+  }();
   std::vector<uint8_t> out;
+  out.reserve(in.size() / 4 * 3 + 3);
   uint32_t v = 0;
   int bits = 0;
   for (char c : in) {
     if (c == '=') break;
-    const char* p = std::strchr(kB64, c);
-    if (!p || !*p) return std::nullopt;
-    v = (v << 6) | uint32_t(p - kB64);
+    const int8_t value = values[uint8_t(c)];
+    if (value < 0) return std::nullopt;
+    v = (v << 6) | uint32_t(value);
     bits += 6;
     if (bits >= 8) {
       bits -= 8;
@@ -132,7 +140,8 @@ GamesService& games_service() {
   static std::unique_ptr<FolderGamesService> fallback;
   if (!fallback) {
     std::filesystem::path dir = prefs().get_string("cloud_dir", "");
-    if (dir.empty()) dir = paths::data_dir() / "cloud";
+    // A relative folder is taken from the data folder, wherever the game was started from.
+    dir = dir.empty() ? paths::data_dir() / "cloud" : paths::data_dir() / dir;
     fallback = std::make_unique<FolderGamesService>(dir);
   }
   return *fallback;
@@ -161,11 +170,9 @@ void FolderGamesService::authenticate(std::function<void(SignInStatus)> done) {
 
 std::optional<SavedGameMetadata> FolderGamesService::load_metadata(const std::filesystem::path& file,
                                                                    std::vector<uint8_t>* data) const {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::stringstream buf;
-  buf << in.rdbuf();
-  auto j = saved::parse(buf.str());
+  outside::FileText read = outside::read_file(file, outside::kMaxCloudBytes, "games service: saved game");
+  if (!read.ok()) return std::nullopt;
+  auto j = saved::parse(read.text);
   if (!j || !j->is_object()) {
     log_warning("games service: {} is not a saved game, left alone", file.string());
     return std::nullopt;
@@ -214,22 +221,31 @@ std::optional<SavedGameMetadata> FolderGamesService::resolve_conflicts(const std
   }
   std::vector<uint8_t> best_data;
   auto best = load_metadata(main, &best_data);
+  // A saved game that cannot be read is never written over by a copy.
+  if (!best && std::filesystem::exists(std::filesystem::symlink_status(main, ec))) return std::nullopt;
   // The saved game is the one asked for, whatever name its contents carry.
   if (best) best->filename = filename;
   if (copies.empty()) return best;
+  // Only the copies read whole are merged and removed; one that cannot be read (damaged, too
+  // large, or still being written by a sync program) stays as it is for a later try.
+  std::vector<std::filesystem::path> merged;
   for (auto& c : copies) {
     std::vector<uint8_t> data;
     auto m = load_metadata(c, &data);
-    if (!m) continue;
+    if (!m) {
+      log_warning("games service: the conflicting copy {} cannot be read, left as it is", c.string());
+      continue;
+    }
+    merged.push_back(c);
     if (!best || m->total_time_played_seconds > best->total_time_played_seconds) {
       best = m;
       best_data = std::move(data);
     }
   }
-  if (best) {
+  if (best && !merged.empty()) {
     best->filename = filename;
     if (!store(*best, best_data)) return std::nullopt;
-    for (auto& c : copies) std::filesystem::remove(c, ec);
+    for (auto& c : merged) std::filesystem::remove(c, ec);
     log_info("games service: conflicting copies of {} resolved, {} s of play kept", filename,
              best->total_time_played_seconds);
   }
@@ -258,7 +274,7 @@ void FolderGamesService::open(const std::string& filename,
     if (!meta) {
       SavedGameMetadata fresh;
       fresh.filename = filename;
-      fresh.last_modified_unix = std::time(nullptr);
+      fresh.last_modified_unix = wall_clock_unix_seconds();
       if (!store(fresh, {})) {
         log_error("games service: cannot create {} in {}", filename, folder_.string());
         if (done) done(SavedGameRequestStatus::InternalError, std::nullopt);
@@ -306,7 +322,7 @@ void FolderGamesService::commit(const SavedGameMetadata& game, const std::string
     m.total_time_played_seconds = std::isfinite(total_time_played_seconds) && total_time_played_seconds > 0
                                       ? total_time_played_seconds
                                       : 0.0;
-    m.last_modified_unix = std::time(nullptr);
+    m.last_modified_unix = wall_clock_unix_seconds();
     m.is_open = false;
     if (!store(m, data)) {
       log_error("games service: cannot write {} in {}", m.filename, folder_.string());

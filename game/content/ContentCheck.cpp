@@ -13,6 +13,7 @@
 
 #include "engine/core/saved_text.h"
 #include "engine/localization/localization.h"
+#include "game/gameplay/Generator_random_location/Track_content.h"
 
 namespace rh {
 
@@ -711,6 +712,7 @@ std::vector<ContentProblem> check_content(const ContentPack& pack, const eng::Lo
   Checker c{pack, texts, root, {}};
   c.run();
   scenes::check_gameplay_content(texts, root, c.out);
+  for (auto& p : check_track_root(root)) c.out.push_back(std::move(p));  // data/track
   return std::move(c.out);
 }
 

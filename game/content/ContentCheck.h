@@ -26,18 +26,12 @@ class Localization;
 
 namespace rh {
 
-struct Gameplay_settings;
-
 struct ContentProblem {
   std::string file;   // e.g. "content/trains.json", "localization", "sprites/trains/sparrow.svg"
   std::string field;  // e.g. "[2].engine[1].MaxSpeedKMH"; empty for the whole file
   std::string message;
   std::string text() const;  // "file: field: message"
 };
-
-// Reads the run scene's designer file (data/scenes/gameplay.json) by the same strict rules.
-bool read_gameplay_settings(const std::filesystem::path& path, Gameplay_settings& out,
-                            std::vector<ContentProblem>& problems);
 
 // The files of the pack, in the order they are read (names below data/content/).
 const std::vector<std::string>& content_file_names();

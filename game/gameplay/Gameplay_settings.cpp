@@ -5,8 +5,16 @@
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
 #include "game/content/ContentCheck.h"
+#include "game/content/StrictRead.h"
 
 namespace rh {
+
+bool read_gameplay_settings(const std::filesystem::path& path, Gameplay_settings& out,
+                            std::vector<ContentProblem>& problems) {
+  const std::string file = "scenes/gameplay.json";
+  auto j = strict::load_json(path, file, problems);
+  return j && strict::read_one(*j, file, out, problems);
+}
 
 std::vector<std::string> gameplay_settings_problems(const Gameplay_settings& s) {
   std::vector<std::string> out;

@@ -113,6 +113,12 @@ struct Gameplay_settings {
   static const Gameplay_settings& get();
 };
 
+struct ContentProblem;
+
+// Reads data/scenes/gameplay.json (or another copy) strictly; false with the problems.
+bool read_gameplay_settings(const std::filesystem::path& path, Gameplay_settings& out,
+                            std::vector<ContentProblem>& problems);
+
 // The designer rules beyond kinds (ranges that keep the cab and the line usable); each problem
 // is "field: message".
 std::vector<std::string> gameplay_settings_problems(const Gameplay_settings& s);

@@ -25,8 +25,4 @@ class TargetCam : public eng::Component {
   void follow(float dt);
 };
 
-// The critically damped spring step toward `to`: reaches it in about `smoothTime` seconds,
-// speed capped at `maxSpeed`; `velocity` is kept between calls.
-eng::Vec3 smooth_damp(eng::Vec3 from, eng::Vec3 to, eng::Vec3& velocity, float smoothTime, float maxSpeed, float dt);
-
 }  // namespace rh

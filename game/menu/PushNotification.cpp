@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/saved_text.h"
+#include "engine/core/wall_clock.h"
 #include "engine/localization/localization.h"
 #include "engine/services/service_settings.h"
 
@@ -72,7 +73,7 @@ void PushNotification::Init() {
   auto& service = eng::notifications();
   service.register_channel(channel);
   service.cancel_all();
-  const std::time_t now = Clock ? Clock() : std::time(nullptr);
+  const std::time_t now = Clock ? Clock() : std::time_t(eng::wall_clock_unix_seconds());
   eng::RandomSource& rnd = Random ? *Random : eng::random();
   for (const auto& m : messages) {
     eng::LocalNotification n;

@@ -2,6 +2,7 @@
 # The railhaul command line, run for real: exit codes, messages and the data folder.
 set -u
 game="$1"
+variant="${2:-player}"  # player or developer: which build this is
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -22,6 +23,13 @@ check "usage follows the error" grep -q "usage: railhaul" "$work/err"
 
 "$game" --headless --frames 1 --scene Nowhere --data-dir "$work/d1" >"$work/out" 2>"$work/err"
 check "unknown scene exits 2" test $? -eq 2
+
+# Debug scenes are compiled into the developer build only.
+if [ "$variant" = "player" ]; then
+  "$game" --headless --frames 1 --scene PhysicsRig --data-dir "$work/d1" >"$work/out" 2>"$work/err"
+  check "player build refuses a debug scene" test $? -eq 2
+  check "refused debug scene is named" grep -q "PhysicsRig" "$work/err"
+fi
 
 mkdir -p "$work/d2"
 echo "this is not json" >"$work/d2/prefs.json"

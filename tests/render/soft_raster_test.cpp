@@ -132,6 +132,33 @@ TEST(SoftRaster, TrianglesSharingAnEdgeBlendEachPixelOnce) {
   EXPECT_EQ(inside, 144);
 }
 
+TEST(SoftRaster, ALargeBatchOfManyColoursDrawsAsItsTrianglesOneByOne) {
+  // Overlapping half-transparent quads of their own colours, some beyond the frame's edges:
+  // one batch (binned per band) must give the picture of one call per quad, in the same order.
+  RandomSource rng(11);
+  std::vector<SDL_Vertex> v;
+  std::vector<int> idx;
+  for (int q = 0; q < 300; ++q) {
+    float x = rng.range(-10.0f, 100.0f), y = rng.range(-10.0f, 70.0f), s = rng.range(1.0f, 12.0f);
+    SDL_Color c{Uint8(rng.range(0, 256)), Uint8(rng.range(0, 256)), Uint8(rng.range(0, 256)), Uint8(rng.range(60, 256))};
+    int b = int(v.size());
+    v.push_back({{x, y}, c, {0, 0}});
+    v.push_back({{x + s, y + s * 0.3f}, c, {1, 0}});
+    v.push_back({{x + s * 0.7f, y + s}, c, {1, 1}});
+    v.push_back({{x - s * 0.3f, y + s * 0.7f}, c, {0, 1}});
+    for (int k : {0, 1, 2, 0, 2, 3}) idx.push_back(b + k);
+  }
+  Target batch(90, 60), single(90, 60);
+  batch.r.triangles(nullptr, v.data(), int(v.size()), idx.data(), int(idx.size()));
+  batch.r.flush();
+  for (size_t q = 0; q < v.size() / 4; ++q) {
+    const int one[6] = {0, 1, 2, 0, 2, 3};
+    single.r.triangles(nullptr, v.data() + q * 4, 4, one, 6);
+  }
+  single.r.flush();
+  EXPECT_EQ(batch.px, single.px);
+}
+
 TEST(SoftRaster, TexturedTrianglesSampleRepeatAndIgnoreBadInput) {
   auto img = image(2, 1, {0xffff0000u, 0xff0000ffu});
   Target t(8, 8);

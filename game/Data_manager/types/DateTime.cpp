@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "engine/core/log.h"
+#include "engine/core/wall_clock.h"
 
 namespace rh {
 
@@ -61,7 +62,7 @@ DateTime DateTime::FromBinary(int64_t packed) {
 }
 
 DateTime DateTime::UtcNow() {
-  auto now = std::chrono::system_clock::now().time_since_epoch();
+  auto now = eng::wall_clock().now().time_since_epoch();
   int64_t hundred_ns = std::chrono::duration_cast<std::chrono::nanoseconds>(now).count() / 100;
   return DateTime{clamp_ticks(kUnixEpochTicks + hundred_ns), DateTimeKind::Utc};
 }

@@ -13,7 +13,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/object.h"
-#include "game/gameplay/Generator_random_location/speed_zone.h"
+#include "game/gameplay/Generator_random_location/Track_planner.h"
 #include "game/gameplay/UI/Cab_train.h"
 
 namespace eng {
