@@ -50,6 +50,25 @@ Flow_settings load_flow_settings() {
   text(splash, "UrlPrivacy", s.UrlPrivacy);
   text(splash, "UrlRules", s.UrlRules);
   number(loader, "MinTime", s.MinTime, 0, 60);
+  if (j.contains("map_fixtures")) {
+    const eng::Json& list = j["map_fixtures"];
+    std::vector<Map_fixture> fixtures;
+    for (size_t i = 0; list.is_array() && i < list.size(); ++i) {
+      const eng::Json& f = list[i];
+      Map_fixture m;
+      float stations = 2, cargo = 0;
+      text(f, "button", m.button);
+      number(f, "stations", stations, 2, 40);
+      number(f, "id_cargo", cargo, 0, 1000);
+      number(f, "percent_cargo", m.percent_cargo, 0, 20);
+      if (f.is_object() && f.contains("isAutoLoad") && f["isAutoLoad"].is_boolean()) m.isAutoLoad = f["isAutoLoad"].get<bool>();
+      m.stations = static_cast<int>(stations);
+      m.id_cargo = static_cast<int>(cargo);
+      if (!m.button.empty()) fixtures.push_back(m);
+    }
+    if (!list.is_array()) eng::log_warning("Scenes: {}: \"map_fixtures\" должно быть списком", file.string());
+    else s.map_fixtures = fixtures;
+  }
   return s;
 }
 

@@ -4,6 +4,7 @@
 // (data/scenes/flow.json).
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/core/world.h"
@@ -16,12 +17,24 @@ class TD_cheker;
 
 namespace rh::scenes {
 
+// A mission the placeholder map starts from its own button: a route of the content's first
+// `stations` stations and the mission's cargo as a share of full cars; with `isAutoLoad` it is
+// handed to the run as a skipped loading would (cars coupled filled at the start).
+struct Map_fixture {
+  std::string button = "Start_Mission";
+  int stations = 2;
+  int id_cargo = 0;
+  float percent_cargo = 2.0f;
+  bool isAutoLoad = true;
+};
+
 // Designer values of the start-up and loading scenes; defaults when the file is missing or bad.
 struct Flow_settings {
   float TimeToSceneLoad = 2.0f;
   std::string UrlPrivacy = "https://example.com/railhaul/privacy";
   std::string UrlRules = "https://example.com/railhaul/terms";
   float MinTime = 3.0f;
+  std::vector<Map_fixture> map_fixtures{Map_fixture{}};
   static const Flow_settings& get();
 };
 

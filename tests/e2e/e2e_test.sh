@@ -55,6 +55,17 @@ run "$d" "$work/bad.script"
 check "bad script exits 2" test "$status" -eq 2
 check "bad script names its line" grep -q 'bad.script:2: unknown step "fly"' "$d.err"
 
+# A run from the map's mission stand-in: pause, restart into the run, leave to the map.
+d="$work/drive"; mkdir -p "$d"; echo '{"cons": 1, "tutorial_done": 1}' >"$d/prefs.json"
+run "$d" "$scripts/drive.script"
+check "drive exits 0" test "$status" -eq 0
+for shot in drive_rest drive_speed drive_braked drive_pause; do
+  check "drive screenshot $shot" is_png "$d/screenshots/$shot.png"
+done
+check "restart reported" grep -q '"event":"level_finish".*"result":"restart"' "$d/analytics.jsonl"
+check "leave reported" grep -q '"event":"level_finish".*"result":"leave"' "$d/analytics.jsonl"
+check "leaving deletes the restart point" bash -c "! grep -q RestartData '$d/prefs.json'"
+
 "$game" --help | grep -q -- "--script FILE"
 check "--help lists --script" test $? -eq 0
 
