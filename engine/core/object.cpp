@@ -98,6 +98,7 @@ void GameObject::set_parent(GameObject* parent, bool keep_world) {
   Vec3 wscale = lossy_scale();
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
+  touch_transform();
   if (parent_) {
     parent_->children_.push_back(this);
     scene_ = parent_->scene_;
@@ -195,11 +196,21 @@ Vec3 GameObject::position() const {
 
 void GameObject::set_position(Vec3 world) {
   local_position_ = parent_ ? parent_->inverse_transform_point(world) : world;
+  touch_transform();
 }
 
 float GameObject::rotation() const { return parent_ ? parent_->rotation() + local_rotation_ : local_rotation_; }
 
-void GameObject::set_rotation(float degrees) { local_rotation_ = parent_ ? degrees - parent_->rotation() : degrees; }
+void GameObject::set_rotation(float degrees) {
+  local_rotation_ = parent_ ? degrees - parent_->rotation() : degrees;
+  touch_transform();
+}
+
+uint64_t GameObject::transform_stamp() const {
+  uint64_t stamp = transform_version_;
+  for (const GameObject* o = parent_; o; o = o->parent_) stamp = o->transform_version_ > stamp ? o->transform_version_ : stamp;
+  return stamp;
+}
 
 Vec3 GameObject::lossy_scale() const {
   Vec3 s = local_scale_;

@@ -18,6 +18,7 @@
 // "Live" means started, enabled, on an object active in the hierarchy, and not destroyed.
 // Destroying is deferred to the end of the frame (or a delay in game time); until then the
 // object is still there. Handles (Handle<T>) read empty once the target is really gone.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,6 +29,11 @@
 #include "engine/core/routine.h"
 
 namespace eng {
+
+namespace detail {
+// Ticks on every transform change anywhere; each change stamps the object with a fresh value.
+inline uint64_t g_transform_clock = 0;
+}  // namespace detail
 
 class World;
 class Scene;
@@ -173,11 +179,24 @@ class GameObject : public Object {
 
   // --- transform ---
   Vec3 local_position() const { return local_position_; }
-  void set_local_position(Vec3 p) { local_position_ = p; }
+  void set_local_position(Vec3 p) {
+    local_position_ = p;
+    touch_transform();
+  }
   float local_rotation() const { return local_rotation_; }  // degrees about z
-  void set_local_rotation(float degrees) { local_rotation_ = degrees; }
+  void set_local_rotation(float degrees) {
+    local_rotation_ = degrees;
+    touch_transform();
+  }
   Vec3 local_scale() const { return local_scale_; }
-  void set_local_scale(Vec3 s) { local_scale_ = s; }
+  void set_local_scale(Vec3 s) {
+    local_scale_ = s;
+    touch_transform();
+  }
+  // The newest transform change (own local values or parent) along the chain to the root: it
+  // grows whenever the world transform may have moved, so a reader (the physics) can tell
+  // whether anything but itself moved the object since it last looked.
+  uint64_t transform_stamp() const;
 
   Vec3 position() const;
   void set_position(Vec3 world);
@@ -215,6 +234,7 @@ class GameObject : public Object {
     float a, b, c, d, tx, ty;  // x' = a x + c y + tx, y' = b x + d y + ty
   };
   Affine world_affine() const;
+  void touch_transform() { transform_version_ = ++detail::g_transform_clock; }
 
   World* world_;
   Scene* scene_ = nullptr;
@@ -228,6 +248,7 @@ class GameObject : public Object {
   Vec3 local_position_{};
   float local_rotation_ = 0.0f;
   Vec3 local_scale_{1, 1, 1};
+  uint64_t transform_version_ = 0;
   std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -43,6 +43,7 @@ World::World() {
 }
 
 World::~World() {
+  shutting_down_ = true;
   // Objects go first, children before parents, with their on_destroy calls.
   for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) {
     GameObject* o = it->get();
@@ -62,6 +63,8 @@ World::~World() {
   for (auto& o : objects_) o->mark_dead();
   routines_.clear();
   objects_.clear();
+  // Systems last, newest first: the objects' components may have used them until now.
+  while (!systems_.empty()) systems_.pop_back();
   if (g_current == this) g_current = previous_current_;
 }
 

@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <vector>
 
 #include "engine/core/event.h"
@@ -57,6 +58,14 @@ struct AsyncSceneLoad {
 };
 
 using SceneBuilder = std::function<void(Scene&)>;
+
+// Per-world state of an engine system (the physics world), made on first use by
+// World::system<T>() and destroyed after the world's objects, so components can still reach
+// it from on_disable / on_destroy while the world goes.
+class WorldSystem {
+ public:
+  virtual ~WorldSystem() = default;
+};
 
 class World {
  public:
@@ -117,6 +126,16 @@ class World {
   Event<const std::string&> on_scene_loaded;
   Event<const std::string&> on_scene_unloaded;
 
+  // --- per-world systems ---
+  // The world's T (a WorldSystem constructible from World&), made on first use.
+  template <class T>
+  T& system();
+  // The world's T when it has been made, else nullptr.
+  template <class T>
+  T* find_system() const;
+  // True while the destructor takes the world down (contacts are no longer reported).
+  bool shutting_down() const { return shutting_down_; }
+
   // --- routines (used by Component) ---
   RoutineHandle start_routine(Component* owner, Routine routine);
   size_t routine_count() const { return routines_.size(); }
@@ -176,11 +195,29 @@ class World {
   int building_ = 0;
   std::vector<Component*> awake_queue_;  // components attached while a builder runs
   World* previous_current_ = nullptr;
+  bool shutting_down_ = false;
+  std::vector<std::pair<std::type_index, std::unique_ptr<WorldSystem>>> systems_;
 };
 
 // The current world.
 World& world();
 inline Time& time() { return world().time(); }
+
+template <class T>
+T& World::system() {
+  if (T* found = find_system<T>()) return *found;
+  auto made = std::make_unique<T>(*this);
+  T* raw = made.get();
+  systems_.emplace_back(std::type_index(typeid(T)), std::move(made));
+  return *raw;
+}
+
+template <class T>
+T* World::find_system() const {
+  for (auto& [type, sys] : systems_)
+    if (type == std::type_index(typeid(T))) return static_cast<T*>(sys.get());
+  return nullptr;
+}
 
 template <class T>
 T* World::find_object_of_type(bool include_inactive) const {

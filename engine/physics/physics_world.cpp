@@ -1,0 +1,594 @@
+#include "engine/physics/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <box2d/box2d.h>
+
+#include "engine/core/log.h"
+#include "engine/physics/collider2d.h"
+#include "engine/physics/joint2d.h"
+#include "engine/physics/rigidbody2d.h"
+
+namespace eng {
+
+namespace {
+
+// Rays of "infinite" length stop here: far beyond any track (Box2D needs an end point).
+constexpr float kLongestRay = 1.0e6f;
+// Grid of the edge-end index: twice the join tolerance, looked up 3 × 3 cells around a point.
+constexpr float kEdgeCell = 2.0f * EdgeCollider2D::kJoinTolerance;
+
+Collider2D* collider_of(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
+
+uint64_t pair_key(const Collider2D* a, const Collider2D* b) {
+  uint32_t x = uint32_t(a->instance_id()), y = uint32_t(b->instance_id());
+  if (x > y) std::swap(x, y);
+  return uint64_t(x) << 32 | y;
+}
+
+uint64_t cell_key(int ix, int iy) { return uint64_t(uint32_t(ix)) << 32 | uint32_t(iy); }
+int cell_of(float v) { return int(std::floor(v / kEdgeCell)); }
+
+bool passes(const Collider2D& c, uint32_t mask, bool hit_triggers) {
+  int layer = c.game_object().layer();
+  if (layer < 0 || layer >= kLayerCount || !(mask >> layer & 1u)) return false;
+  return hit_triggers || !c.is_trigger();
+}
+
+}  // namespace
+
+// Box2D calls these from inside its step (or from fixture and body removal); they only note
+// what happened, the game's code runs later.
+class detail::Box2DListeners : public b2ContactListener, public b2ContactFilter, public b2DestructionListener {
+ public:
+  explicit Box2DListeners(PhysicsWorld2D& physics) : physics_(physics) {}
+
+  void BeginContact(b2Contact* contact) override { physics_.begin_contact(contact); }
+  void EndContact(b2Contact* contact) override { physics_.end_contact(contact); }
+
+  // Box2D's own filter has 16 category bits; the layer matrix has 32 layers.
+  bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+    const Collider2D* ca = collider_of(a);
+    const Collider2D* cb = collider_of(b);
+    if (!ca || !cb) return false;
+    return physics_layers().collides(ca->built_layer_, cb->built_layer_);
+  }
+
+  // Box2D destroys a body's joints with it.
+  void SayGoodbye(b2Joint* joint) override {
+    if (auto* j = reinterpret_cast<Joint2D*>(joint->GetUserData().pointer)) {
+      j->joint_ = nullptr;
+      j->pending_ = true;
+      physics_.mark_pending();
+    }
+  }
+  void SayGoodbye(b2Fixture* fixture) override {
+    if (auto* c = collider_of(fixture)) std::erase(c->fixtures_, fixture);
+  }
+
+ private:
+  PhysicsWorld2D& physics_;
+};
+
+PhysicsWorld2D& physics2d() { return physics2d(world()); }
+PhysicsWorld2D& physics2d(World& w) { return w.system<PhysicsWorld2D>(); }
+
+PhysicsWorld2D::PhysicsWorld2D(World& world)
+    : world_(&world),
+      b2world_(std::make_unique<b2World>(b2Vec2(0.0f, kDefaultGravityY))),
+      listeners_(std::make_unique<detail::Box2DListeners>(*this)) {
+  b2world_->SetContactListener(listeners_.get());
+  b2world_->SetContactFilter(listeners_.get());
+  b2world_->SetDestructionListener(listeners_.get());
+  b2BodyDef ground;
+  ground_ = b2world_->CreateBody(&ground);
+  layers_version_ = physics_layers().version();
+  material_clock_ = detail::g_material_clock;
+  fixed_connection_ = world.on_fixed_step.connect([this] { fixed_step(); });
+}
+
+PhysicsWorld2D::~PhysicsWorld2D() {
+  exits_.clear();
+  pair_index_.clear();
+  pairs_.clear();
+  b2world_.reset();
+}
+
+Vec2 PhysicsWorld2D::gravity() const {
+  b2Vec2 g = b2world_->GetGravity();
+  return {g.x, g.y};
+}
+
+void PhysicsWorld2D::set_gravity(Vec2 g) { b2world_->SetGravity({g.x, g.y}); }
+
+int PhysicsWorld2D::body_count() const { return b2world_->GetBodyCount() - 1; }
+
+int PhysicsWorld2D::touching_pair_count() const { return int(pair_index_.size()); }
+
+bool PhysicsWorld2D::touching(const Collider2D& a, const Collider2D& b) const {
+  return pair_index_.count(pair_key(&a, &b)) != 0;
+}
+
+// ---------------- stepping ----------------
+
+void PhysicsWorld2D::fixed_step() {
+  if (auto_simulation_) step(world_->time().fixed_delta_time);
+}
+
+void PhysicsWorld2D::simulate(float dt) { step(dt); }
+
+void PhysicsWorld2D::step(float dt) {
+  if (!(dt > 0.0f)) return;
+  sync();
+  b2world_->Step(dt, kVelocityIterations, kPositionIterations);
+  write_transforms();
+  deliver_contacts();
+  on_after_step.raise();
+}
+
+void PhysicsWorld2D::sync() {
+  if (syncing_) return;
+  syncing_ = true;
+  refresh_filters();
+  move_moved_bodies();
+  // Building one thing can ask for another (a collider's body, an edge's neighbour): loop
+  // until nothing is pending.
+  for (int round = 0; pending_ && round < 4; ++round) {
+    pending_ = false;
+    for (size_t i = 0; i < bodies_.size(); ++i)
+      if (bodies_[i]->pending_) bodies_[i]->create_body(*this);
+    for (size_t i = 0; i < colliders_.size(); ++i)
+      if (colliders_[i]->pending_) colliders_[i]->build(*this);
+    for (auto* b : bodies_)
+      if (b->mass_dirty_) b->apply_mass();
+    for (size_t i = 0; i < joints_.size(); ++i)
+      if (joints_[i]->pending_) joints_[i]->build(*this);
+  }
+  for (auto* j : joints_)
+    if (j->joint_ && j->masses_changed()) {
+      j->update_springs();
+      j->mass_version_a_ = j->body_a_ ? j->body_a_->mass_version_ : 0;
+      j->mass_version_b_ = j->body_b_ ? j->body_b_->mass_version_ : 0;
+    }
+  refresh_materials();
+  syncing_ = false;
+  flush_exits();
+}
+
+void PhysicsWorld2D::refresh_filters() {
+  bool all = physics_layers().version() != layers_version_;
+  layers_version_ = physics_layers().version();
+  for (auto* c : colliders_) {
+    if (c->fixtures_.empty()) continue;
+    int layer = c->game_object().layer();
+    if (!all && layer == c->built_layer_) continue;
+    c->built_layer_ = layer;
+    for (b2Fixture* f : c->fixtures_) f->Refilter();
+  }
+}
+
+void PhysicsWorld2D::refresh_materials() {
+  if (detail::g_material_clock == material_clock_) return;
+  material_clock_ = detail::g_material_clock;
+  for (auto* c : colliders_) {
+    if (c->fixtures_.empty()) continue;
+    const PhysicsMaterial2D* m = c->def_.material.get();
+    if (m != c->applied_material_ || (m && m->version() != c->material_version_)) c->apply_material();
+  }
+}
+
+void PhysicsWorld2D::move_moved_bodies() {
+  for (auto* b : bodies_) {
+    if (!b->body_) continue;
+    GameObject& obj = b->game_object();
+    uint64_t stamp = obj.transform_stamp();
+    if (stamp == b->written_stamp_) continue;
+    b->written_stamp_ = stamp;
+    Vec3 scale = obj.lossy_scale();
+    if (!(scale == b->built_scale_)) {
+      // A scaled body needs its shapes (and joint anchors) made again.
+      b->built_scale_ = scale;
+      std::vector<Collider2D*> attached = b->colliders_;
+      for (auto* c : attached) {
+        c->remove_fixtures();
+        c->pending_ = true;
+      }
+      for (auto* j : joints_)
+        if (j->body_a_ == b || j->body_b_ == b) j->rebuild();
+      pending_ = true;
+    }
+    Vec3 p = obj.position();
+    b->body_->SetTransform({p.x, p.y}, obj.rotation() * kDeg2Rad);
+    if (b->body_->GetType() != b2_staticBody) b->body_->SetAwake(true);
+  }
+  for (auto* c : colliders_) {
+    if (!c->own_body_ || !c->body_) continue;
+    GameObject& obj = c->game_object();
+    uint64_t stamp = obj.transform_stamp();
+    if (stamp == c->written_stamp_) continue;
+    c->written_stamp_ = stamp;
+    if (dynamic_cast<EdgeCollider2D*>(c) || !(obj.lossy_scale() == c->built_scale_)) {
+      c->remove_fixtures();
+      c->pending_ = true;
+      pending_ = true;
+      continue;
+    }
+    Vec3 p = obj.position();
+    c->body_->SetTransform({p.x, p.y}, obj.rotation() * kDeg2Rad);
+  }
+}
+
+void PhysicsWorld2D::write_transforms() {
+  if (bodies_order_dirty_) {
+    write_order_ = bodies_;
+    std::stable_sort(write_order_.begin(), write_order_.end(),
+                     [](const Rigidbody2D* x, const Rigidbody2D* y) { return x->depth_ < y->depth_; });
+    bodies_order_dirty_ = false;
+  }
+  // Parents first: a child body's object moves with its parent's, then takes its own place.
+  for (auto* b : write_order_) {
+    if (!b->body_ || b->body_->GetType() == b2_staticBody) continue;
+    GameObject& obj = b->game_object();
+    const b2Transform& xf = b->body_->GetTransform();
+    float z = obj.position().z;
+    obj.set_position({xf.p.x, xf.p.y, z});
+    obj.set_rotation(b->body_->GetAngle() * kRad2Deg);
+  }
+  for (auto* b : write_order_)
+    if (b->body_) b->written_stamp_ = b->game_object().transform_stamp();
+}
+
+// ---------------- registration ----------------
+
+void PhysicsWorld2D::add_body(Rigidbody2D* body) {
+  body->index_ = int(bodies_.size());
+  bodies_.push_back(body);
+  int depth = 0;
+  for (GameObject* o = body->game_object().parent(); o; o = o->parent()) ++depth;
+  body->depth_ = depth;
+  body->pending_ = true;
+  bodies_order_dirty_ = true;
+  pending_ = true;
+}
+
+void PhysicsWorld2D::remove_body(Rigidbody2D* body) {
+  if (body->index_ < 0) return;
+  size_t i = size_t(body->index_);
+  bodies_[i] = bodies_.back();
+  bodies_[i]->index_ = int(i);
+  bodies_.pop_back();
+  body->index_ = -1;
+  bodies_order_dirty_ = true;
+}
+
+void PhysicsWorld2D::add_collider(Collider2D* collider) {
+  collider->index_ = int(colliders_.size());
+  colliders_.push_back(collider);
+  collider->pending_ = true;
+  pending_ = true;
+}
+
+void PhysicsWorld2D::remove_collider(Collider2D* collider) {
+  if (collider->index_ < 0) return;
+  size_t i = size_t(collider->index_);
+  colliders_[i] = colliders_.back();
+  colliders_[i]->index_ = int(i);
+  colliders_.pop_back();
+  collider->index_ = -1;
+}
+
+void PhysicsWorld2D::add_joint(Joint2D* joint) {
+  joint->index_ = int(joints_.size());
+  joints_.push_back(joint);
+  joint->pending_ = true;
+  pending_ = true;
+}
+
+void PhysicsWorld2D::remove_joint(Joint2D* joint) {
+  if (joint->index_ < 0) return;
+  size_t i = size_t(joint->index_);
+  joints_[i] = joints_.back();
+  joints_[i]->index_ = int(i);
+  joints_.pop_back();
+  joint->index_ = -1;
+}
+
+void PhysicsWorld2D::reattach_colliders_under(GameObject& root) {
+  for (auto* c : root.get_components_in_children<Collider2D>()) {
+    if (c->index_ < 0) continue;
+    Rigidbody2D* now = c->attached_rigidbody();
+    if (c->body_ && now == c->rigidbody_) continue;
+    c->remove_fixtures();
+    c->pending_ = true;
+    pending_ = true;
+  }
+}
+
+// ---------------- contacts ----------------
+
+void PhysicsWorld2D::begin_contact(b2Contact* contact) {
+  Collider2D* a = collider_of(contact->GetFixtureA());
+  Collider2D* b = collider_of(contact->GetFixtureB());
+  if (!a || !b) return;
+  uint64_t key = pair_key(a, b);
+  auto it = pair_index_.find(key);
+  detail::ContactPair* pair;
+  if (it == pair_index_.end()) {
+    auto made = std::make_unique<detail::ContactPair>();
+    pair = made.get();
+    pair->a = a;
+    pair->b = b;
+    pair->a_handle = a;
+    pair->b_handle = b;
+    pair->a_body = a->rigidbody_;
+    pair->b_body = b->rigidbody_;
+    pair->trigger = a->is_trigger() || b->is_trigger();
+    b2Vec2 dv = contact->GetFixtureB()->GetBody()->GetLinearVelocity() - contact->GetFixtureA()->GetBody()->GetLinearVelocity();
+    pair->begin_velocity = contact->GetFixtureA()->GetUserData().pointer == reinterpret_cast<uintptr_t>(a) ? Vec2{dv.x, dv.y} : Vec2{-dv.x, -dv.y};
+    pairs_.push_back(std::move(made));
+    pair_index_.emplace(key, pair);
+  } else {
+    pair = it->second;
+  }
+  pair->contacts.push_back(contact);
+}
+
+void PhysicsWorld2D::end_contact(b2Contact* contact) {
+  Collider2D* a = collider_of(contact->GetFixtureA());
+  Collider2D* b = collider_of(contact->GetFixtureB());
+  if (!a || !b) return;
+  auto it = pair_index_.find(pair_key(a, b));
+  if (it == pair_index_.end()) return;
+  detail::ContactPair* pair = it->second;
+  std::erase(pair->contacts, contact);
+  if (!pair->contacts.empty()) return;
+  pair->ended = true;
+  pair_index_.erase(it);
+  if (pair->announced) exits_.push_back(pair);
+}
+
+bool PhysicsWorld2D::gone(const GameObject& obj) {
+  if (!*obj.life_token() || !obj.active_in_hierarchy()) return true;
+  for (const GameObject* o = &obj; o; o = o->parent())
+    if (o->destroy_pending()) return true;
+  return false;
+}
+
+void PhysicsWorld2D::send_side(detail::ContactPair& pair, CallKind kind, bool side_a) {
+  Collider2D* self = side_a ? pair.a_handle.get() : pair.b_handle.get();
+  Collider2D* other = side_a ? pair.b_handle.get() : pair.a_handle.get();
+  if (!self || !other) return;
+  Rigidbody2D* self_body = (side_a ? pair.a_body : pair.b_body).get();
+  Rigidbody2D* other_body = (side_a ? pair.b_body : pair.a_body).get();
+  GameObject* receivers[2] = {&self->game_object(), self_body ? &self_body->game_object() : nullptr};
+  if (receivers[1] == receivers[0]) receivers[1] = nullptr;
+
+  Collision2D collision;
+  if (!pair.trigger) {
+    collision.collider = other;
+    collision.other_collider = self;
+    collision.rigidbody = other_body;
+    collision.other_rigidbody = self_body;
+    collision.game_object = &other->game_object();
+    // An enter carries the speeds the two met with; Box2D's solver has already stopped them.
+    Vec2 vo = other_body ? other_body->velocity() : Vec2{};
+    Vec2 vs = self_body ? self_body->velocity() : Vec2{};
+    collision.relative_velocity = kind == CallKind::Enter ? (side_a ? pair.begin_velocity : -pair.begin_velocity) : vo - vs;
+    collision.pair_ = kind == CallKind::Exit ? nullptr : &pair;
+    collision.receiver_is_a_ = side_a;
+  }
+
+  for (GameObject* obj : receivers) {
+    if (!obj || gone(*obj)) continue;
+    const auto& comps = obj->components();
+    const size_t count = comps.size();
+    for (size_t i = 0; i < count && i < comps.size(); ++i) {
+      // A handler may have parted the pair (then its exit follows), destroyed either side
+      // or switched this object off.
+      if (kind != CallKind::Exit && pair.ended) return;
+      if (!pair.a_handle || !pair.b_handle || gone(*obj)) break;
+      Component* c = comps[i].get();
+      if (!*c->life_token() || !c->is_active_and_enabled()) continue;
+      if (pair.trigger) {
+        switch (kind) {
+          case CallKind::Enter: c->on_trigger_enter(*other); break;
+          case CallKind::Stay: c->on_trigger_stay(*other); break;
+          case CallKind::Exit: c->on_trigger_exit(*other); break;
+        }
+      } else {
+        switch (kind) {
+          case CallKind::Enter: c->on_collision_enter(collision); break;
+          case CallKind::Stay: c->on_collision_stay(collision); break;
+          case CallKind::Exit: c->on_collision_exit(collision); break;
+        }
+      }
+    }
+  }
+}
+
+void PhysicsWorld2D::dispatch(detail::ContactPair& pair, CallKind kind) {
+  if (world_->shutting_down()) return;
+  send_side(pair, kind, true);
+  send_side(pair, kind, false);
+}
+
+void PhysicsWorld2D::deliver_contacts() {
+  if (delivering_) return;
+  delivering_ = true;
+  const size_t n = pairs_.size();
+  for (size_t i = 0; i < n; ++i) {
+    detail::ContactPair& pair = *pairs_[i];
+    if (pair.ended) continue;
+    CallKind kind = pair.announced ? CallKind::Stay : CallKind::Enter;
+    pair.announced = true;
+    dispatch(pair, kind);
+  }
+  delivering_ = false;
+  flush_exits();
+}
+
+void PhysicsWorld2D::flush_exits() {
+  if (delivering_) return;
+  delivering_ = true;
+  for (size_t i = 0; i < exits_.size(); ++i) dispatch(*exits_[i], CallKind::Exit);
+  exits_.clear();
+  delivering_ = false;
+  std::erase_if(pairs_, [](const std::unique_ptr<detail::ContactPair>& p) { return p->ended; });
+}
+
+// ---------------- queries ----------------
+
+namespace {
+
+struct RayCollector : b2RayCastCallback {
+  uint32_t mask;
+  bool triggers;
+  bool all;
+  std::vector<RaycastHit2D> hits;
+  float length;
+
+  float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+    Collider2D* c = collider_of(fixture);
+    if (!c || !passes(*c, mask, triggers)) return -1.0f;
+    RaycastHit2D hit;
+    hit.collider = c;
+    hit.rigidbody = c->attached_rigidbody();
+    hit.point = {point.x, point.y};
+    hit.normal = {normal.x, normal.y};
+    hit.distance = fraction * length;
+    hit.fraction = fraction;
+    if (all) {
+      hits.push_back(hit);
+      return 1.0f;
+    }
+    hits.assign(1, hit);
+    return fraction;  // only nearer hits from now on
+  }
+};
+
+struct PointCollector : b2QueryCallback {
+  b2Vec2 point;
+  uint32_t mask;
+  bool triggers;
+  bool all;
+  std::vector<Collider2D*> found;
+
+  bool ReportFixture(b2Fixture* fixture) override {
+    Collider2D* c = collider_of(fixture);
+    if (!c || !passes(*c, mask, triggers) || !fixture->TestPoint(point)) return true;
+    if (std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
+    return all;
+  }
+};
+
+}  // namespace
+
+std::vector<RaycastHit2D> PhysicsWorld2D::raycast_all(Vec2 origin, Vec2 direction, float distance, uint32_t layer_mask) {
+  return ray(origin, direction, distance, layer_mask, true);
+}
+
+RaycastHit2D PhysicsWorld2D::raycast(Vec2 origin, Vec2 direction, float distance, uint32_t layer_mask) {
+  auto hits = ray(origin, direction, distance, layer_mask, false);
+  return hits.empty() ? RaycastHit2D{} : hits.front();
+}
+
+std::vector<RaycastHit2D> PhysicsWorld2D::ray(Vec2 origin, Vec2 direction, float distance, uint32_t mask, bool all) {
+  sync();
+  std::vector<RaycastHit2D> out;
+  Vec2 dir = direction.normalized();
+  if (dir.sqr_length() == 0.0f || !(distance >= 0.0f)) return out;
+  float length = std::min(distance, kLongestRay);
+  b2Vec2 p1(origin.x, origin.y);
+
+  // Box2D's ray casts ignore a shape that holds the ray's start: look for those first.
+  PointCollector inside;
+  inside.point = p1;
+  inside.mask = mask;
+  inside.triggers = queries_hit_triggers_;
+  inside.all = all;
+  b2AABB box;
+  box.lowerBound = p1 - b2Vec2(b2_linearSlop, b2_linearSlop);
+  box.upperBound = p1 + b2Vec2(b2_linearSlop, b2_linearSlop);
+  b2world_->QueryAABB(&inside, box);
+  for (Collider2D* c : inside.found) {
+    RaycastHit2D hit;
+    hit.collider = c;
+    hit.rigidbody = c->attached_rigidbody();
+    hit.point = origin;
+    hit.normal = -dir;
+    out.push_back(hit);
+  }
+  if (!all && !out.empty()) return out;
+  if (length <= 0.0f) return out;
+
+  RayCollector rays;
+  rays.mask = mask;
+  rays.triggers = queries_hit_triggers_;
+  rays.all = all;
+  rays.length = length;
+  b2world_->RayCast(&rays, p1, b2Vec2(origin.x + dir.x * length, origin.y + dir.y * length));
+  std::stable_sort(rays.hits.begin(), rays.hits.end(),
+                   [](const RaycastHit2D& x, const RaycastHit2D& y) { return x.distance < y.distance; });
+  // Each collider once, at its nearest hit (a polygon's pieces, a line's two chains).
+  for (auto& h : rays.hits) {
+    bool seen = std::any_of(out.begin(), out.end(), [&](const RaycastHit2D& o) { return o.collider == h.collider; });
+    if (!seen) out.push_back(h);
+  }
+  return out;
+}
+
+Collider2D* PhysicsWorld2D::overlap_point(Vec2 point, uint32_t layer_mask) {
+  sync();
+  PointCollector q;
+  q.point = {point.x, point.y};
+  q.mask = layer_mask;
+  q.triggers = queries_hit_triggers_;
+  q.all = false;
+  b2AABB box;
+  box.lowerBound = q.point - b2Vec2(b2_linearSlop, b2_linearSlop);
+  box.upperBound = q.point + b2Vec2(b2_linearSlop, b2_linearSlop);
+  b2world_->QueryAABB(&q, box);
+  return q.found.empty() ? nullptr : q.found.front();
+}
+
+// ---------------- edges joined end to end ----------------
+
+void PhysicsWorld2D::register_edge(EdgeCollider2D* edge) {
+  for (Vec2 p : {edge->world_start_, edge->world_end_})
+    edge_ends_.emplace(cell_key(cell_of(p.x), cell_of(p.y)), edge);
+}
+
+void PhysicsWorld2D::unregister_edge(EdgeCollider2D* edge) {
+  for (Vec2 p : {edge->world_start_, edge->world_end_}) {
+    auto range = edge_ends_.equal_range(cell_key(cell_of(p.x), cell_of(p.y)));
+    for (auto it = range.first; it != range.second;) {
+      if (it->second == edge) it = edge_ends_.erase(it);
+      else ++it;
+    }
+  }
+}
+
+EdgeCollider2D* PhysicsWorld2D::edge_end_at(Vec2 point, const EdgeCollider2D* except, bool* at_start) const {
+  const float tol2 = EdgeCollider2D::kJoinTolerance * EdgeCollider2D::kJoinTolerance;
+  int cx = cell_of(point.x), cy = cell_of(point.y);
+  EdgeCollider2D* best = nullptr;
+  for (int dx = -1; dx <= 1; ++dx)
+    for (int dy = -1; dy <= 1; ++dy) {
+      auto range = edge_ends_.equal_range(cell_key(cx + dx, cy + dy));
+      for (auto it = range.first; it != range.second; ++it) {
+        EdgeCollider2D* e = it->second;
+        if (e == except || (best && e->instance_id() > best->instance_id())) continue;
+        if ((e->world_start_ - point).sqr_length() <= tol2) {
+          best = e;
+          *at_start = true;
+        } else if ((e->world_end_ - point).sqr_length() <= tol2) {
+          best = e;
+          *at_start = false;
+        }
+      }
+    }
+  return best;
+}
+
+}  // namespace eng
