@@ -1,0 +1,113 @@
+// The run's cab: a headless 1280×720 frame of the whole cab (dashboard with five gauges and two
+// lamps, force and gear levers, valves, limiter, pause and camera buttons) driven by a
+// locomotive stand-in whose readings change every frame, on the CPU rasteriser: the world's
+// step (the cab's feed of gauges, lamps and limiter) plus drawing. Goal: 4 ms a frame with the
+// train drawn as well.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+#include "engine/app/systems.h"
+#include "engine/core/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/soft_raster.h"
+#include "game/gameplay/Gameplay_settings.h"
+#include "game/gameplay/UI/SpeedLimiter.h"
+#include "game/gameplay/UI/UI_train_controller.h"
+#include "game/scenes/Gameplay_cab.h"
+
+namespace {
+
+using namespace eng;
+
+// A locomotive that speeds up along the line and heats, read by the cab each physics step.
+class RollingTrain : public Component, public rh::Cab_train {
+ public:
+  float t = 0;
+  state_type state = state_type::Neutral;
+  float sand = 0, water = 0;
+  Event<> waterFail;
+  void fixed_update() override { t += 0.02f; }
+  const Object& cab_object() const override { return *this; }
+  void setTargetSpeed(float) override {}
+  void Accelerate() override {}
+  void ReverseAccelerate() override {}
+  void Break(float, bool) override {}
+  void Neutral() override {}
+  state_type State() const override { return state; }
+  void setState(state_type s) override { state = s; }
+  void setInit(bool) override {}
+  bool isTow() const override { return false; }
+  void setUI(rh::UI_train_controller*) override {}
+  void setSandPressure(float v) override { sand = v; }
+  void setWaterPressure(float v) override { water = v; }
+  float sandPressure() const override { return sand; }
+  float waterPressure() const override { return water; }
+  void raiseBeep(float) override {}
+  void raiseTransmition() override {}
+  void raiseLampSignal() override {}
+  Event<>& isWaterFail() override { return waterFail; }
+  float bodyVelocityX() const override { return 10 + 5 * std::sin(t); }
+  float bodyPositionX() const override { return t * 12; }
+  size_t carCount() const override { return 10; }
+  float currentWater() const override { return 80 - std::fmod(t, 60); }
+  float waterVolume() const override { return 100; }
+  float currentSand() const override { return 30 - std::fmod(t, 25); }
+  float sandVolume() const override { return 40; }
+  float currentFuel() const override { return 500 - std::fmod(t * 3, 400); }
+  float fuelVolume() const override { return 600; }
+  float CurrentTemperature() const override { return 20 + std::fmod(t * 4, 100); }
+  float maxTemperature() const override { return 110; }
+  float CurrentSpeedKMH() const override { return 45 + 30 * std::sin(t * 0.5f); }
+  float MaxSpeedKMH() const override { return 90; }
+  float filterHeals() const override { return 100 - std::fmod(t * 5, 100); }
+  float filterMaxHeals() const override { return 100; }
+  float engineHeals() const override { return 100 - std::fmod(t * 2, 100); }
+  float engineMaxheals() const override { return 100; }
+  float time_raund() const override { return t; }
+};
+
+struct CabScene {
+  World world;
+  Systems systems;
+  rh::scenes::Cab cab;
+  RollingTrain* train = nullptr;
+  std::vector<rh::speed_zone> zones{{-1000, 300, 60}, {300, 900, 40}, {900, 5000, 80}};
+  CabScene() : systems(world, [] {
+    SystemsOptions o;
+    o.headless_video = true;
+    return o;
+  }()) {
+    log::set_min_level(LogLevel::warning);
+    world.register_scene("Gameplay", [this](Scene& s) {
+      GameObject* cam = s.create_object("Main Camera");
+      cam->set_tag("MainCamera");
+      cam->add_component<Camera>()->background = {0.56f, 0.74f, 0.86f, 1};
+      cab = rh::scenes::build_cab(s, rh::Gameplay_settings::get());
+      train = s.create_object("Train")->add_component<RollingTrain>();
+    });
+    world.load_scene("Gameplay");
+    world.step(1.0 / 60);
+    cab.ui->Init(train);
+    cab.limiter->Init(&zones, train);
+  }
+};
+
+void BM_CabFrame(benchmark::State& state) {
+  SoftRaster::set_threads(int(state.range(0)));
+  CabScene s;
+  s.world.step(1.0 / 60);
+  s.systems.draw();
+  if (s.systems.graphics()->stats().ui_graphics_drawn < 40 || !s.cab.limiter->isInit) {
+    state.SkipWithError("the cab was not built and fed");
+    return;
+  }
+  for (auto _ : state) {
+    s.world.step(1.0 / 60);
+    s.systems.draw();
+  }
+  state.counters["ui"] = s.systems.graphics()->stats().ui_graphics_drawn;
+}
+BENCHMARK(BM_CabFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
