@@ -75,8 +75,8 @@ struct CabStage {
   static eng::SystemsOptions options() {
     eng::SystemsOptions o;
     o.headless_video = true;
-    o.width = 640;
-    o.height = 360;
+    o.width = 1280;
+    o.height = 720;
     return o;
   }
 };

@@ -1,6 +1,8 @@
 // Gauges, warning lamps and the speed limiter of the cab.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "engine/core/log.h"
 #include "engine/ui/graphic.h"
 #include "tests/cab/cab_stage.h"
@@ -164,6 +166,33 @@ TEST(Limiter, MissingArgumentsAndATrainWithoutCars) {
   s.at(75, 40);
   ASSERT_EQ(s.lim().statTrain.size(), 1u);
   EXPECT_EQ(s.lim().statTrain[0].x, 75);
+}
+
+}  // namespace
+
+namespace {
+
+// With RAILHAUL_CAB_SHOTS=<folder>: the cab with a hot, fast, worn locomotive, for looking at.
+TEST(CabPicture, FedCabForTheEye) {
+  const char* dir = std::getenv("RAILHAUL_CAB_SHOTS");
+  if (!dir) GTEST_SKIP() << "set RAILHAUL_CAB_SHOTS to save the picture";
+  CabStage s;
+  s.store.set_int("tutorial_done", 1);
+  s.train->temp = 104;
+  s.train->kmh = 72;
+  s.train->curWater = 20;
+  s.train->curFuel = 450;
+  s.train->engine = 20;
+  s.train->maxKmh = 100;
+  s.init();
+  std::vector<rh::speed_zone> zones{{-1000, 300, 60}};
+  s.cab.limiter->Init(&zones, s.train);
+  s.lever().moveBy(-25);
+  s.sand().tap();
+  s.frames(120);
+  s.world.step(cab_test::kFrame);
+  s.systems.draw();
+  EXPECT_TRUE(s.systems.save_png(std::string(dir) + "/cab_fed.png"));
 }
 
 }  // namespace
