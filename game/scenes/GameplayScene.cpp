@@ -1,8 +1,10 @@
-// "Gameplay": the run. The camera over the line, the cab with its controls, gauges, limiter
+// "Gameplay": the run. The camera over the line (the test line for now), the cab with its controls, gauges, limiter
 // and pause menu, and the desktop keys. "Finish_Mission" stands in for the mission result
 // until the result screen exists (to the map, as a finished mission).
 #include "engine/core/log.h"
+#include "engine/render/camera.h"
 #include "game/gameplay/Gameplay_settings.h"
+#include "game/gameplay/Test_line.h"
 #include "game/gameplay/UI/Cab_keys.h"
 #include "game/gameplay/UI/UI_train_controller.h"
 #include "game/gameplay/UI/gameplay_pause.h"
@@ -17,8 +19,12 @@ namespace rh::scenes {
 
 void build_Gameplay(eng::Scene& scene) {
   const Gameplay_settings& settings = Gameplay_settings::get();
-  make_camera(scene, {0.56f, 0.74f, 0.86f, 1});
+  eng::GameObject* cam = make_camera(scene, {0.56f, 0.74f, 0.86f, 1});
+  cam->set_position({0, 1.5f, -10});
+  cam->get_component<eng::Camera>()->orthographic_size = 7;
   add_keeper(scene);
+  // The track: the test line until the generator lays the route.
+  scene.create_object("Test_line")->add_component<Test_line>()->build(settings.test_line);
   Cab cab = build_cab(scene, settings);
   auto* keys = scene.create_object("Cab_keys")->add_component<Cab_keys>();
   keys->ui = cab.ui;
