@@ -6,18 +6,24 @@ namespace eng {
 
 namespace {
 
-// The spring's decay over one step, exp(-omega dt) to a few parts in a thousand.
-float spring_decay(float x) { return 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x); }
+// The spring of a smooth time: its stiffness omega and its decay over one step of dt,
+// exp(-omega dt) to a few parts in a thousand.
+struct Spring {
+  float smooth_time, omega, decay;
+};
+Spring spring_for(float smooth_time, float dt) {
+  smooth_time = std::max(0.0001f, smooth_time);
+  const float omega = 2.0f / smooth_time, x = omega * dt;
+  return {smooth_time, omega, 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x)};
+}
 
 }  // namespace
 
 float smooth_damp(float current, float target, float& velocity, float smooth_time, float max_speed, float dt) {
   if (!(dt > 0.0f)) return current;
-  smooth_time = std::max(0.0001f, smooth_time);
-  const float omega = 2.0f / smooth_time;
-  const float decay = spring_decay(omega * dt);
+  const auto [time, omega, decay] = spring_for(smooth_time, dt);
   const float wanted = target;
-  const float max_change = max_speed * smooth_time;
+  const float max_change = max_speed * time;
   const float change = clampf(current - target, -max_change, max_change);
   target = current - change;
   const float temp = (velocity + omega * change) * dt;
@@ -33,12 +39,10 @@ float smooth_damp(float current, float target, float& velocity, float smooth_tim
 
 Vec3 smooth_damp(Vec3 current, Vec3 target, Vec3& velocity, float smooth_time, float max_speed, float dt) {
   if (!(dt > 0.0f)) return current;
-  smooth_time = std::max(0.0001f, smooth_time);
-  const float omega = 2.0f / smooth_time;
-  const float decay = spring_decay(omega * dt);
+  const auto [time, omega, decay] = spring_for(smooth_time, dt);
   const Vec3 wanted = target;
   Vec3 change = current - target;
-  const float max_change = max_speed * smooth_time;
+  const float max_change = max_speed * time;
   const float len = change.length();
   if (len > max_change && len > 0.0f) change = change * (max_change / len);
   target = current - change;

@@ -291,7 +291,29 @@ void PolygonCollider2D::make_shapes(const Affine2D& m, std::vector<std::unique_p
 // ---------------- edge ----------------
 
 EdgeCollider2D::EdgeCollider2D(const EdgeColliderDef2D& def)
-    : Collider2D(def), points_(def.points), adjacent_start_(def.adjacent_start), adjacent_end_(def.adjacent_end) {}
+    : Collider2D(def), points_(def.points), adjacent_start_(def.adjacent_start), adjacent_end_(def.adjacent_end) {
+  is_edge_ = true;
+}
+
+bool EdgeCollider2D::faces(const b2Fixture* chain, const b2Vec2& world_point) const {
+  if (fixtures_.size() != 2 || !body_) return true;
+  const auto* forward = static_cast<const b2ChainShape*>(fixtures_[0]->GetShape());
+  b2Vec2 p = body_->GetLocalPoint(world_point);
+  // The nearest segment decides; the forward chain is solid on the right of its direction.
+  float best = b2_maxFloat, side = 0;
+  for (int i = 0; i + 1 < forward->m_count; ++i) {
+    b2Vec2 v1 = forward->m_vertices[i], v2 = forward->m_vertices[i + 1];
+    b2Vec2 e = v2 - v1;
+    float t = b2Clamp(b2Dot(p - v1, e) / b2Max(b2Dot(e, e), b2_epsilon), 0.0f, 1.0f);
+    float d = b2DistanceSquared(p, v1 + t * e);
+    if (d < best) {
+      best = d;
+      side = b2Cross(e, p - v1);  // negative: on the right
+    }
+  }
+  bool right = side <= 0;
+  return chain == fixtures_[0] ? right : !right;
+}
 
 void EdgeCollider2D::set_points(std::vector<Vec2> points) {
   points_ = std::move(points);

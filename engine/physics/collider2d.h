@@ -20,6 +20,7 @@
 class b2Body;
 class b2Fixture;
 class b2Shape;
+struct b2Vec2;
 
 namespace eng {
 
@@ -101,6 +102,7 @@ class Collider2D : public Component {
   bool pending_ = false;
   int index_ = -1;                // place in the world's collider list
   int built_layer_ = 0;           // the object's layer the fixtures were filtered with
+  bool is_edge_ = false;
   uint64_t material_version_ = 0;
   const PhysicsMaterial2D* applied_material_ = nullptr;
   uint64_t written_stamp_ = 0;    // own static body: the object's stamp when placed
@@ -202,8 +204,10 @@ class EdgeCollider2D : public Collider2D {
 
  private:
   friend class PhysicsWorld2D;
-  // The points without repeats closer than Box2D can tell apart.
-  std::vector<Vec2> clean_points() const;
+  friend class detail::Box2DListeners;
+  // Whether `chain` (one of the two) is the one whose solid side faces a world point: the
+  // side of the segment nearest to it.
+  bool faces(const b2Fixture* chain, const b2Vec2& world_point) const;
   // Sets the ghost vertex beyond the start or the end (world space) on the live chains.
   void set_ghost(bool at_start, Vec2 world_ghost);
 

@@ -52,7 +52,17 @@ class detail::Box2DListeners : public b2ContactListener, public b2ContactFilter,
     const Collider2D* ca = collider_of(a);
     const Collider2D* cb = collider_of(b);
     if (!ca || !cb) return false;
-    return physics_layers().collides(ca->built_layer_, cb->built_layer_);
+    if (!physics_layers().collides(ca->built_layer_, cb->built_layer_)) return false;
+    // A line is two chains, one solid on each side; only the one facing the other shape
+    // takes part, so a wheel on a line costs one contact, not two.
+    if (ca->is_edge_ != cb->is_edge_) {
+      b2Fixture* chain = ca->is_edge_ ? a : b;
+      b2Fixture* other = ca->is_edge_ ? b : a;
+      auto* edge = static_cast<const EdgeCollider2D*>(ca->is_edge_ ? ca : cb);
+      const b2AABB& box = other->GetAABB(0);
+      return edge->faces(chain, box.GetCenter());
+    }
+    return true;
   }
 
   // Box2D destroys a body's joints with it.

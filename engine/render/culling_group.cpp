@@ -66,7 +66,7 @@ bool CullingGroup::report(int index, bool visible) {
 
 void CullingGroup::evaluate() {
   Camera* cam = camera_.get();
-  if (!enabled || !cam || !cam->live() || spheres_.empty()) return;
+  if (!enabled || !cam || !cam->is_active_and_enabled() || spheres_.empty()) return;
   const Rect view = cam->world_rect();
   // Centres that can reach the view lie within the largest radius of it along x.
   const int begin = int(std::lower_bound(sorted_x_.begin(), sorted_x_.end(), view.x - max_radius_) - sorted_x_.begin());

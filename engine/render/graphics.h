@@ -24,6 +24,7 @@ void set_screen_size(Vec2 size);
 struct FrameStats {
   int sprites_drawn = 0;
   int ui_graphics_drawn = 0;
+  int particles_drawn = 0;
   int draw_calls = 0;
 };
 

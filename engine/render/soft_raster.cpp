@@ -213,7 +213,17 @@ int64_t floor_div(int64_t a, int64_t b) {  // b > 0
   int64_t q = a / b;
   return (a % b != 0 && (a < 0)) ? q - 1 : q;
 }
-int64_t ceil_div(int64_t a, int64_t b) { return -floor_div(-a, b); }
+
+// floor_div by a floating estimate put right by exact checks (integer division is slow, and
+// small triangles such as particles divide for each edge). `inv_b` is 1 / b.
+constexpr int64_t kEstimateExact = int64_t(1) << 50;
+inline int64_t floor_div_est(int64_t a, int64_t b, double inv_b) {
+  if (a > kEstimateExact || a < -kEstimateExact) return floor_div(a, b);
+  int64_t q = int64_t(double(a) * inv_b);  // truncated: the checks below take it to the floor
+  while (q * b > a) --q;
+  while ((q + 1) * b <= a) ++q;
+  return q;
+}
 
 inline int64_t round_half_away(double v) { return int64_t(v >= 0 ? v + 0.5 : v - 0.5); }
 
@@ -700,6 +710,8 @@ void SoftRaster::draw_triangles(const Command& c, int band, int ya, int yb) cons
       ey[i] = Y[b] - Y[a];
       bias[i] = (ey[i] > 0 || (ey[i] == 0 && ex[i] < 0)) ? 0 : -1;
     }
+    double inv_step[3];
+    for (int i = 0; i < 3; ++i) inv_step[i] = ey[i] != 0 ? 1.0 / double(std::abs(ey[i]) * kSub) : 0.0;
     auto edge = [&](int i, int64_t px, int64_t py) {
       int a = (i + 1) % 3;
       return ex[i] * (py - Y[a]) - ey[i] * (px - X[a]);
@@ -722,17 +734,59 @@ void SoftRaster::draw_triangles(const Command& c, int band, int ya, int yb) cons
       for (int i = 0; i < 3; ++i) s += double(-ey[i] * kSub) * attr[i][k];
       dadx[k] = s * inv_area;
     }
+    // Each edge bounds the row's span from the left (lo = ceil(-E / step)) or the right
+    // (hi = floor(E / -step)), E being the edge's value at pixel x = 0 of the row. E changes by
+    // the same amount every row, so the quotient is walked from row to row with its remainder,
+    // exactly, without dividing again. A horizontal edge keeps or drops whole rows.
+    struct Walk {
+      int64_t q, r, dq, dr, s;  // V = q s + r (0 <= r < s); per row V += dq s + dr
+      int side;                 // +1 left bound, -1 right bound, 0 horizontal
+      int64_t e;                // horizontal: E itself (changing by dq a row)
+    } walk[3];
+    for (int i = 0; i < 3; ++i) {
+      const int64_t e0 = edge(i, kSub / 2, int64_t(ry0) * kSub + kSub / 2) + bias[i];
+      const int64_t st = -ey[i] * kSub;
+      Walk& w = walk[i];
+      w.e = e0;
+      w.side = st > 0 ? 1 : (st < 0 ? -1 : 0);
+      w.dq = w.dr = w.q = w.r = 0;
+      w.s = 1;
+      if (w.side == 0) {
+        w.dq = ex[i] * kSub;  // the change of E itself
+        continue;
+      }
+      w.s = st > 0 ? st : -st;
+      const int64_t v = st > 0 ? -e0 : e0, inc = st > 0 ? -ex[i] * kSub : ex[i] * kSub;
+      w.q = floor_div_est(v, w.s, inv_step[i]);
+      w.r = v - w.q * w.s;
+      w.dq = floor_div_est(inc, w.s, inv_step[i]);
+      w.dr = inc - w.dq * w.s;
+    }
+    const bool flat_span = !img && tri_uniform;  // needs no attributes
     for (int y = ry0; y < ry1; ++y) {
       int64_t py = int64_t(y) * kSub + kSub / 2;
       int64_t lo = cx0, hi = cx1 - 1;
-      for (int i = 0; i < 3 && lo <= hi; ++i) {
-        int64_t e0 = edge(i, kSub / 2, py) + bias[i];  // at pixel x = 0
-        int64_t step = -ey[i] * kSub;
-        if (step > 0) lo = std::max(lo, ceil_div(-e0, step));
-        else if (step < 0) hi = std::min(hi, floor_div(e0, -step));
-        else if (e0 < 0) hi = lo - 1;
+      for (Walk& w : walk) {
+        if (w.side > 0) lo = std::max(lo, w.q + (w.r > 0 ? 1 : 0));
+        else if (w.side < 0) hi = std::min(hi, w.q);
+        else {
+          if (w.e < 0) hi = lo - 1;
+          w.e += w.dq;
+          continue;
+        }
+        w.q += w.dq;
+        w.r += w.dr;
+        if (w.r >= w.s) {
+          ++w.q;
+          w.r -= w.s;
+        }
       }
       if (lo > hi) continue;
+      uint32_t* out = target_ + size_t(y) * size_t(stride_);
+      if (flat_span) {
+        fill_row(out + lo, int(hi - lo + 1), tri_fill);
+        continue;
+      }
       double a[6];
       int64_t px = lo * kSub + kSub / 2;
       for (int k = 0; k < nattr; ++k) {
@@ -740,7 +794,6 @@ void SoftRaster::draw_triangles(const Command& c, int band, int ya, int yb) cons
         for (int i = 0; i < 3; ++i) s += double(edge(i, px, py)) * attr[i][k];
         a[k] = s * inv_area;
       }
-      uint32_t* out = target_ + size_t(y) * size_t(stride_);
       if (img && tri_uniform) {
         // The common case: a textured triangle of one tint. Texel coordinates in 16.16 fixed point.
         const int64_t u = to_fixed(a[0] * img->width), v = to_fixed(a[1] * img->height);
@@ -750,10 +803,6 @@ void SoftRaster::draw_triangles(const Command& c, int band, int ya, int yb) cons
         } else {
           textured_span<false>(out, lo, hi, *img, u, v, du, dv, tri_flat);
         }
-        continue;
-      }
-      if (!img && tri_uniform) {
-        fill_row(out + lo, int(hi - lo + 1), tri_fill);
         continue;
       }
       for (int64_t x = lo; x <= hi; ++x) {

@@ -14,6 +14,7 @@
 #include "engine/core/saved_text.h"
 #include "engine/localization/localization.h"
 #include "game/gameplay/Generator_random_location/Track_content.h"
+#include "game/gameplay/Train/Train_layout.h"
 
 namespace rh {
 
@@ -78,26 +79,10 @@ struct Checker {
     }
     if (rel.extension() == ".json") layout(file, field, ref.path);
   }
-  // A template's layout file (sprites/trains/*.json, sprites/cars/*.json): every sprite it names
-  // must exist too.
-  void layout(const std::string& file, const std::string& field, const std::string& path) {
-    std::ifstream in(root / path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    auto j = eng::saved::parse(ss.str());
-    if (!j || !j->is_object()) {
-      bad(path, "", "the layout file is not a JSON object");
-      return;
-    }
-    for (auto it = j->begin(); it != j->end(); ++it) {
-      if (!it.value().is_string()) continue;
-      std::string sprite = it.value().get<std::string>();
-      std::error_code ec;
-      if (!fs::is_regular_file(root / sprite, ec))
-        bad(file, field, "\"" + path + "\" names the missing sprite \"" + sprite + "\" (" + it.key() + ")");
-    }
-    if (!j->contains("wheels") || !(*j)["wheels"].is_array() || (*j)["wheels"].size() < 2)
-      bad(path, "wheels", "a template stands on at least two wheels");
+  // A template's layout file (sprites/trains/*.json, sprites/cars/*.json): read strictly and
+  // checked by its own rules (game/gameplay/Train/Train_layout.h).
+  void layout(const std::string& /*file*/, const std::string& /*field*/, const std::string& path) {
+    check_template_layout(root, path, out);
   }
   void color(const std::string& file, const std::string& field, const eng::Color& c) {
     for (float v : {c.r, c.g, c.b, c.a})

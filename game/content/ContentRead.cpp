@@ -9,6 +9,7 @@
 #include "engine/core/saved_text.h"
 #include "game/content/ContentCheck.h"
 #include "game/content/StrictRead.h"
+#include "game/gameplay/Train/Train_layout.h"
 
 namespace rh {
 
@@ -84,6 +85,7 @@ bool read_content(const std::filesystem::path& dir, ContentPack& out, std::vecto
     auto j = load_json(dir / f.name, file, problems);
     if (j) f.read(*j, file, pack, problems);
   }
+  if (problems.size() == before) read_template_layouts(dir.parent_path(), pack, problems);
   if (problems.size() != before) return false;
   out = std::move(pack);
   return true;

@@ -112,3 +112,23 @@ TEST(FollowCamera, PausedOrOnRequestOrTargetGoneItStandsStill) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SmoothDamp, PointSpringArrivesWithoutOvershootAndCapsItsSpeed) {
+  using eng::Vec3;
+  Vec3 p{0, 0, 0}, v{};
+  const Vec3 goal{3, 4, 0};
+  for (int i = 0; i < 240; ++i) {
+    Vec3 before = p;
+    p = eng::smooth_damp(p, goal, v, 0.5f, 1000.0f, 1.0f / 60);
+    ASSERT_LE(Vec3::distance(p, goal), Vec3::distance(before, goal) + 1e-5f);
+  }
+  EXPECT_NEAR(Vec3::distance(p, goal), 0.0f, 1e-3f);
+  Vec3 q{0, 0, 0}, w{};
+  for (int i = 0; i < 60; ++i) q = eng::smooth_damp(q, {100, 0, 0}, w, 0.5f, 2.0f, 1.0f / 60);
+  EXPECT_LE(q.x, 2.0f + 1e-3f);  // one second at the cap
+  EXPECT_EQ(eng::smooth_damp(q, {100, 0, 0}, w, 0.5f, 2.0f, 0.0f), q);  // no time, no move
+}
+
+}  // namespace

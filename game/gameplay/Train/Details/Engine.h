@@ -1,11 +1,24 @@
 #pragma once
 // The locomotive's engine: its live state during a run and its saved state in the player
-// record and the hand-off record. Plain data for now; the engine simulation adds its
-// behaviour and its run-time-only members to this class.
+// record and the hand-off record.
+//
+// Each frame the locomotive calls update (governor, overheat perk, heat damage, heat traction,
+// explosion, water damage) and then, after the water, setSpeed (burns fuel and heats). The
+// filter and the water cool it. Nothing of the engine model runs while the locomotive is on
+// autopilot, except the heating of setSpeed (fuel is then not charged).
+//
+// Saved: the public fields listed in RH_SAVED_FIELDS. The members below them exist at run time
+// only; a copy of the record carries no link to a locomotive or to the perk table.
 #include "engine/core/math.h"
+#include "engine/core/routine.h"
 #include "engine/core/saved_text.h"
+#include "game/Data_manager/types/Crew/Crew_perks_data_sm.h"
+#include "game/gameplay/Train/Details/Run_only.h"
 
 namespace rh {
+
+class Train_controller;
+class Fuel;
 
 class Engine {
  public:
@@ -37,6 +50,31 @@ class Engine {
                   maxTemperature, CurrentTemperature, MinimalTemperature, TemperaturePerSec, curentTempPerSec,
                   currentWaterInEngine, DemagePer100L, damageMaxTempMinus20, damageMaxTempMinus10)
   bool operator==(const Engine&) const = default;
+
+  // --- run time only ---
+  float bonusAccelerate = 0;  // extra torque of a hot engine or the Afterburner perk
+  bool crash = false;         // exploded and not yet repaired
+  float BonusHeat = 1;        // heating factor of the last frame
+  float delta = 0;            // last governor difference, km/h
+  float standartValue = 0;    // MaxSpeedKMH kept while a booster scales it
+  float BonusSpeed = 0;       // perk bonus to the top speed, km/h
+  bool OneTime = true;        // the anti-overheat perk may be tried
+  Run_only<Train_controller*> Train;
+  Run_only<Crew_perks_data_sm::PerkItem*> AntiOverHeat, Overspeed, Afterburner;
+
+  // Stores the locomotive (when given), derives MaxSpeed from MaxSpeedKMH and the first wheel's
+  // radius, and links the perks. A locomotive without wheels keeps MaxSpeed (logged).
+  void init(Train_controller* train);
+  void update(float dt);
+  void setSpeed(Fuel& fuel, float dt);
+  void pourWater(float litres) { currentWaterInEngine += litres; }
+  // One step of the water-in-engine routine (every second of game time).
+  void WaterTemperatureStep(float k);
+  // The water-in-engine routine: WaterTemperatureStep every second, for the life of its owner.
+  eng::Routine WaterTemperatureTimer(float k);
+  float getAccelerateForce() const { return AccelerateForce + bonusAccelerate; }
+  void repair() { heals = Maxheals; }
+  void setParams(const Engine& other) { heals = other.heals; }
 };
 
 }  // namespace rh

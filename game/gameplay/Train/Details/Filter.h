@@ -1,8 +1,13 @@
 #pragma once
-// The engine's cooling filter: live and saved state. Plain data for now; the simulation grows it.
+// The engine's cooling filter: live and saved state. Each frame it cools the engine toward the
+// region's temperature and wears while the train moves; a worn-out filter no longer cools.
 #include "engine/core/saved_text.h"
+#include "game/gameplay/Train/Details/Run_only.h"
 
 namespace rh {
+
+class Train_controller;
+class Engine;
 
 class Filter {
  public:
@@ -14,6 +19,16 @@ class Filter {
 
   RH_SAVED_FIELDS(maxHeals, Heals, temperaturePerSec, damagePerSec, TempWather)
   bool operator==(const Filter&) const = default;
+
+  // --- run time only ---
+  bool ChanseRepairAvaible = true;  // the ReplaceFilter perk may still be tried
+  Run_only<Train_controller*> Train;
+
+  void Init(Train_controller* train);
+  void cooling(Engine& engine, float dt);
+  // 3 % above full, and the replacement perk may be tried again.
+  void repair();
+  void setParams(const Filter& other, bool without_maxheals);
 };
 
 }  // namespace rh

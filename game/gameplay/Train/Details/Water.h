@@ -1,8 +1,14 @@
 #pragma once
-// The water tank: live and saved state. Plain data for now; the simulation grows it.
+// The water tank and its valve: live and saved state. Running water cools the engine (or, on a
+// water-in-engine locomotive, is poured into it); the tank body's mass follows the fill.
+#include <functional>
+
 #include "engine/core/saved_text.h"
+#include "game/gameplay/Train/Details/Run_only.h"
 
 namespace rh {
+
+class Train_controller;
 
 class Water {
  public:
@@ -20,6 +26,21 @@ class Water {
   RH_SAVED_FIELDS(volume, currentWater, waterPerSec, k_Temperature, tank_rb, massaPerUnit, pressure,
                   useWaterTankInEngel, tempDamagWater, damagePerSec)
   bool operator==(const Water&) const = default;
+
+  // --- run time only ---
+  bool soundShot = false;  // the empty-tank reaction has happened
+  float standartValue = 0, standartValue2 = 0;
+  float tankMass = 0;
+  Run_only<Train_controller*> Train;
+  Run_only<std::function<void(float)>> setTankMass;
+
+  void init(Train_controller* train);
+  // Runs the frame's water; returns the units used.
+  float getWater(float dt);
+  // Sets the valve; unless `nosound` raises the locomotive's WaterEvent.
+  void setPressure(float p, bool nosound);
+  void repair();
+  void setParams(const Water& other, bool without_maxheals);
 };
 
 }  // namespace rh

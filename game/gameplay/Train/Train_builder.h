@@ -1,0 +1,56 @@
+#pragma once
+// The template builders: a locomotive or a car made as scene objects from its record and its
+// layout (Train_layout.h), the way the run, the garage and the developer rig need them.
+//
+// A locomotive is one object holding the Train_controller and the main body (box collider,
+// tag "Train_body", layer Train) with children: the body and detail sprites (the body tinted
+// by the paint colour), one wheel body per layout wheel on a motor wheel joint (circle collider,
+// tag "Train", its own SparkOnSlide, its sprite), the coupling rods, three tank bodies welded to
+// the body, the coupling points, the spawn point, the camera target, the chimney smoke, the
+// steam puffs, the sand jets and the head lamp. The part records take the tuning of the record's
+// current levels. The locomotive's wheel materials are its own.
+//
+// A car is one object holding the TrainCar_controller and its body (layer TrainCar, tag
+// "TrainCar") with wheel bodies on free-rolling wheel joints and a spring coupling that
+// couple_car connects to the body ahead.
+//
+// A display instance (garage, paint: `simulated` false) has no bodies, its Train_controller is
+// switched off, and only the sprites and looks are there.
+#include <memory>
+#include <string>
+
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "game/Data_manager/types/Train/TrainCar_data_sm.h"
+#include "game/Data_manager/types/Train/Train_data_sm.h"
+#include "game/gameplay/Train/Train_layout.h"
+
+namespace rh {
+
+class Train_controller;
+class TrainCar_controller;
+
+// A layout of the content folder, read once (strictly) and kept; nullptr (logged) when it
+// cannot be read.
+const Train_layout* train_layout(const std::string& rel);
+const Car_layout* car_layout(const std::string& rel);
+
+// The gap between two coupled bodies' coupling points: the spring coupling's rest length.
+inline constexpr float kCouplingGap = 0.4f;
+
+// Builds the locomotive of `record` with its left end on the rail top at `position`.
+// nullptr (logged) when its template has no readable layout.
+Train_controller* build_locomotive(const Train_data_sm& record, eng::Vec2 position, bool simulated = true);
+Train_controller* build_locomotive(const Train_data_sm& record, const Train_layout& layout, eng::Vec2 position,
+                                   bool simulated = true);
+// Builds a car of `record` (empty) at `position` (left end, rail top).
+TrainCar_controller* build_car(const TrainCar_data_sm& record, eng::Vec2 position);
+TrainCar_controller* build_car(const TrainCar_data_sm& record, const Car_layout& layout, eng::Vec2 position);
+
+// Couples `car` behind the locomotive's last car (or the locomotive): its front coupling point
+// is put a coupling gap behind the rear coupling point of the body ahead, its bodies take that
+// body's velocity, its spring coupling is connected, its wheel sparks are set up, and it joins
+// the locomotive's TrainCars.
+void couple_car(TrainCar_controller& car, Train_controller& train);
+
+}  // namespace rh
