@@ -48,6 +48,10 @@ std::vector<std::string> gameplay_settings_problems(const Gameplay_settings& s) 
     need(z.start < z.end && z.speed > 0, "test_line.zones", "each zone runs forward with a limit above 0");
     if (i > 0) need(s.test_line.zones[i - 1].end <= z.start + 0.001f, "test_line.zones", "zones in order along the line");
   }
+  need(!s.FullCarsCargo.empty(), "FullCarsCargo", "the filled cars need one row at least");
+  for (const auto& r : s.FullCarsCargo)
+    need(r.pieces > 0 && r.pieces <= 12 && r.id_data_cargo >= 0 && r.id_data_car >= 0, "FullCarsCargo",
+         "each row: ids from 0 and 1 to 12 pieces");
   if (!s.test_line.zones.empty())
     need(s.test_line.zones.front().start == -1000.0f, "test_line.zones", "the first zone starts at -1000");
   return out;

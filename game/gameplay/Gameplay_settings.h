@@ -96,6 +96,16 @@ struct Test_line_settings {
   RH_SAVED_FIELDS(startX, startY, pieces, zones, bufferStopHeight)
 };
 
+// A filled car the run couples when loading was skipped: cargo `id_data_cargo` in a car of
+// record `id_data_car` holding `pieces` (a full car's count).
+struct Full_car_row {
+  std::string name;
+  int32_t id_data_cargo = 0;
+  int32_t id_data_car = 0;
+  int32_t pieces = 6;
+  RH_SAVED_FIELDS(name, id_data_cargo, id_data_car, pieces)
+};
+
 struct Gameplay_settings {
   std::string _comment;
   Cab_lever_settings lever;
@@ -107,7 +117,8 @@ struct Gameplay_settings {
   Follow_camera_settings camera;
   Swamp_settings swamp;
   Test_line_settings test_line;
-  RH_SAVED_FIELDS(_comment, lever, gear, valvesTapMode, gauges, lamps, limiter, camera, swamp, test_line)
+  std::vector<Full_car_row> FullCarsCargo;
+  RH_SAVED_FIELDS(_comment, lever, gear, valvesTapMode, gauges, lamps, limiter, camera, swamp, test_line, FullCarsCargo)
 
   // The file's values, read once (defaults with a logged problem when it is missing or bad).
   static const Gameplay_settings& get();

@@ -5,6 +5,8 @@
 #include "engine/physics/collider2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/sprite.h"
+#include "game/gameplay/Physics_layers.h"
+#include "game/gameplay/Train/Train_layout.h"
 #include "game/gameplay/UI/SpeedLimiter.h"
 
 namespace rh {
@@ -41,9 +43,13 @@ void Test_line::build(const Test_line_settings& s) {
 
   eng::GameObject& self = game_object();
   eng::World& w = self.world();
+  setup_physics_layers();
   eng::GameObject* rail = w.create_object("Rail", &self);
+  rail->set_layer(kLayerGround);
+  rail->set_tag("ground");
   eng::EdgeColliderDef2D edge;
   edge.points = points;
+  edge.material = std::make_shared<eng::PhysicsMaterial2D>("rail", Rig_layout{}.ground_friction);
   rail->add_component<eng::EdgeCollider2D>(edge);
   eng::RigidbodyDef2D still;
   still.body_type = eng::RigidbodyType2D::Static;
@@ -66,6 +72,7 @@ void Test_line::build(const Test_line_settings& s) {
   }
   // The buffer stop: a solid block at the line's end.
   eng::GameObject* stop = w.create_object("BufferStop", &self);
+  stop->set_layer(kLayerGround);
   stop->set_position({endX() - 1.0f, points.back().y + s.bufferStopHeight / 2, 0});
   eng::BoxColliderDef2D box;
   box.size = {1.0f, s.bufferStopHeight};
