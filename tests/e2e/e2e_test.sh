@@ -65,6 +65,19 @@ done
 check "restart reported" grep -q '"event":"level_finish".*"result":"restart"' "$d/analytics.jsonl"
 check "leave reported" grep -q '"event":"level_finish".*"result":"leave"' "$d/analytics.jsonl"
 check "leaving deletes the restart point" bash -c "! grep -q RestartData '$d/prefs.json'"
+check "the run built its train" grep -q "Настройка локомотива" "$d/log.txt"
+digests() { grep -o 'Train digest: [0-9a-f]\{16\}' "$1/log.txt" | tr '\n' ' '; }
+drive_seeded() {  # drive_seeded DIR SCRIPT
+  mkdir -p "$1"; echo '{"cons": 1, "tutorial_done": 1}' >"$1/prefs.json"
+  "$game" --headless --seed 11 --data-dir "$1" --script "$2" >"$1.out" 2>"$1.err"
+}
+drive_seeded "$work/seed_a" "$scripts/drive.script"
+drive_seeded "$work/seed_b" "$scripts/drive.script"
+sed 's/^wait 1.5$/wait 2.5/' "$scripts/drive.script" >"$work/longer.script"
+drive_seeded "$work/seed_c" "$work/longer.script"
+check "a run logs the train's digest" test -n "$(digests "$work/seed_a")"
+check "one seed and one script give one digest" test "$(digests "$work/seed_a")" = "$(digests "$work/seed_b")"
+check "the lever held a second longer gives another digest" test "$(digests "$work/seed_a")" != "$(digests "$work/seed_c")"
 
 "$game" --help | grep -q -- "--script FILE"
 check "--help lists --script" test $? -eq 0
