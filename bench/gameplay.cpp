@@ -224,7 +224,7 @@ BENCHMARK(BM_Drive5MinutesTitan10Cars)->Iterations(2)->Unit(benchmark::kMillisec
 void BM_RawBox2dTrain5Minutes(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
-    auto train = std::make_unique<raw_train::RawTrain>(raw_train::TrainSpec{});
+    auto train = std::make_unique<raw_train::RawTrain>(raw_train::TrainParams{});
     state.ResumeTiming();
     for (int i = 0; i < 15000; ++i) train->step();
     state.PauseTiming();

@@ -1,5 +1,6 @@
 #include "game/Game.h"
 
+#include "engine/core/developer.h"
 #include "game/inter_scene/Scene_names.h"
 #include "game/scenes/Scenes.h"
 
@@ -13,6 +14,7 @@ void register_scenes(eng::World& world) {
   world.register_scene(Scene_names::scene_map, scenes::build_Map);
   world.register_scene(Scene_names::Cargo_manipulator, scenes::build_Cargo_manipulator);
   world.register_scene(Scene_names::scene_gameplay, scenes::build_Gameplay);
+  if (eng::developer_build()) world.register_scene("PhysicsRig", scenes::build_PhysicsRig);
 }
 
 }  // namespace rh

@@ -9,14 +9,6 @@
 
 namespace eng {
 
-namespace {
-std::unordered_map<std::string, MemoryPictures::Entry>& entries() {
-  static std::unordered_map<std::string, MemoryPictures::Entry> map;
-  return map;
-}
-uint64_t g_generation = 0;
-}  // namespace
-
 MemoryPictures& memory_pictures() {
   static MemoryPictures pictures;
   return pictures;
@@ -25,31 +17,31 @@ MemoryPictures& memory_pictures() {
 MemoryPictures::~MemoryPictures() { clear(); }
 
 void MemoryPictures::put(const std::string& path, SDL_Surface* surface) {
-  Entry& e = entries()[path];
+  Entry& e = entries_[path];
   if (e.surface && e.surface != surface) SDL_FreeSurface(e.surface);
   e.surface = surface;
-  e.generation = ++g_generation;
+  e.generation = ++generation_;
 }
 
 const MemoryPictures::Entry* MemoryPictures::find(const std::string& path) const {
-  auto it = entries().find(path);
-  return it == entries().end() ? nullptr : &it->second;
+  auto it = entries_.find(path);
+  return it == entries_.end() ? nullptr : &it->second;
 }
 
 void MemoryPictures::remove(const std::string& path) {
-  auto it = entries().find(path);
-  if (it == entries().end()) return;
+  auto it = entries_.find(path);
+  if (it == entries_.end()) return;
   if (it->second.surface) SDL_FreeSurface(it->second.surface);
-  entries().erase(it);
+  entries_.erase(it);
 }
 
 void MemoryPictures::clear() {
-  for (auto& [path, e] : entries())
+  for (auto& [path, e] : entries_)
     if (e.surface) SDL_FreeSurface(e.surface);
-  entries().clear();
+  entries_.clear();
 }
 
-size_t MemoryPictures::count() const { return entries().size(); }
+size_t MemoryPictures::count() const { return entries_.size(); }
 
 bool render_camera_to_picture(World& world, const Camera& camera, int w, int h, const std::string& path) {
   if (w <= 0 || h <= 0 || w > 8192 || h > 8192 || !is_memory_picture(path)) {

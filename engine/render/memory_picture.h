@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 namespace eng {
 
@@ -32,6 +33,10 @@ class MemoryPictures {
   void remove(const std::string& path);
   void clear();
   size_t count() const;
+
+ private:
+  std::unordered_map<std::string, Entry> entries_;
+  uint64_t generation_ = 0;
 };
 
 MemoryPictures& memory_pictures();

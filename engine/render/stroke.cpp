@@ -61,20 +61,22 @@ void StrokeRenderer::draw(Graphics& g, const Camera& camera) {
     float len = (b - a).length();
     if (len <= 1e-4f) continue;
     Vec2 dir = (b - a) * (1.0f / len);
-    float s = 0;
+    // Dashes along the segment, the pattern carried over from the one before.
     const float period = dash_px + gap_px;
-    while (s < len) {
+    float s = 0;
+    for (int guard = 0; s < len && guard < 100000; ++guard) {
       if (phase < dash_px) {
-        float e = std::min(len, s + (dash_px - phase));
+        const float e = std::min(len, s + (dash_px - phase));
         piece(a + dir * s, a + dir * e);
         phase += e - s;
         s = e;
       } else {
-        float e = std::min(len, s + (period - phase));
+        const float e = std::min(len, s + (period - phase));
         phase += e - s;
         s = e;
       }
-      if (phase >= period - 1e-4f) phase = 0;
+      if (phase >= period - 0.01f) phase = 0;
+      else if (s < len && phase < dash_px && dash_px - phase < 0.01f) phase = dash_px;  // rounding: no empty dash
     }
   }
   ++g.stats().sprites_drawn;

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <memory>
 
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 #include "engine/core/main_thread.h"
 #include "engine/core/outside_file.h"
@@ -116,12 +117,6 @@ std::optional<std::vector<uint8_t>> base64_decode(const std::string& in) {
   return out;
 }
 
-const Json& member_or_null(const Json& object, const char* name) {
-  static const Json null_value;
-  auto it = object.find(name);
-  return it != object.end() ? *it : null_value;
-}
-
 GamesService* g_installed = nullptr;
 
 // Runs `fn` on the game thread `frames` frames after the next one, unless its owner is gone.
@@ -172,23 +167,48 @@ std::optional<SavedGameMetadata> FolderGamesService::load_metadata(const std::fi
                                                                    std::vector<uint8_t>* data) const {
   outside::FileText read = outside::read_file(file, outside::kMaxCloudBytes, "games service: saved game");
   if (!read.ok()) return std::nullopt;
-  auto j = saved::parse(read.text);
-  if (!j || !j->is_object()) {
+  // The folder may be synced by another program: every member is read by kind, never trusted,
+  // and the text is walked once without building a tree (its members may be many). Of a
+  // member named twice the last counts, as in a parsed tree.
+  SavedGameMetadata m;
+  double played = 0.0;
+  bool data_ok = true;
+  std::string data_text;
+  json_text::JsonReader in(read.text);
+  bool first = true;
+  std::string_view key;
+  bool object = in.enter_object();
+  while (object && in.next_member(first, key)) {
+    json_text::Number n;
+    if (key == "name") {
+      if (!in.read_string(m.filename)) m.filename.clear(), in.skip_value();
+    } else if (key == "description") {
+      if (!in.read_string(m.description)) m.description.clear(), in.skip_value();
+    } else if (key == "played_seconds") {
+      played = 0.0;
+      if (in.read_number(n) && std::isfinite(n.as_double())) played = n.as_double();
+      else in.skip_value();
+    } else if (key == "modified") {
+      m.last_modified_unix = 0;
+      if (!in.read_number(n)) in.skip_value();
+      else if (n.kind == json_text::Number::Kind::signed_integer) m.last_modified_unix = n.i;
+      else if (n.kind == json_text::Number::Kind::unsigned_integer) m.last_modified_unix = n.u <= uint64_t(INT64_MAX) ? int64_t(n.u) : 0;
+      else if (saved::whole_double_fits<int64_t>(n.d)) m.last_modified_unix = int64_t(n.d);
+    } else if (key == "data") {
+      data_text.clear();
+      data_ok = in.read_string(data_text) || in.read_null();
+      if (!data_ok) in.skip_value();
+    } else {
+      in.skip_value();
+    }
+  }
+  if (!object || !in.ok() || !in.at_end()) {
     log_warning("games service: {} is not a saved game, left alone", file.string());
     return std::nullopt;
   }
-  // The folder may be synced by another program: every member is read by kind, never trusted.
-  SavedGameMetadata m;
-  saved::read(member_or_null(*j, "name"), m.filename);
-  saved::read(member_or_null(*j, "description"), m.description);
-  double played = 0.0;
-  saved::read(member_or_null(*j, "played_seconds"), played);
   m.total_time_played_seconds = played > 0 ? played : 0.0;
-  saved::read(member_or_null(*j, "modified"), m.last_modified_unix);
   if (data) {
-    std::string text;
-    const Json& stored = member_or_null(*j, "data");
-    auto bytes = stored.is_null() || saved::read(stored, text) ? base64_decode(text) : std::nullopt;
+    auto bytes = data_ok ? base64_decode(data_text) : std::nullopt;
     if (!bytes) {
       log_warning("games service: the contents of {} are damaged", file.string());
       return std::nullopt;
@@ -356,6 +376,12 @@ void FolderGamesService::fetch_all(std::function<void(SavedGameRequestStatus, st
   });
 }
 
+namespace {
+SavedGamePickerView* g_picker_view = nullptr;
+}
+void install_picker_view(SavedGamePickerView* view) { g_picker_view = view; }
+SavedGamePickerView* picker_view() { return g_picker_view; }
+
 void FolderGamesService::show_select_ui(const std::string& title, uint32_t max_display, bool allow_create,
                                         bool allow_delete,
                                         std::function<void(SelectUIStatus, std::optional<SavedGameMetadata>)> done) {
@@ -369,6 +395,7 @@ void FolderGamesService::show_select_ui(const std::string& title, uint32_t max_d
     if (!signed_in) return done(SelectUIStatus::AuthenticationError, std::nullopt);
     std::vector<SavedGameMetadata> games = list();
     if (games.size() > max_display) games.resize(max_display);
+    if (SavedGamePickerView* view = picker_view()) return view->show("", games, allow_create, done);
     switch (choice) {
       case Behaviour::Picker::close: return done(SelectUIStatus::UserClosedUI, std::nullopt);
       case Behaviour::Picker::fail: return done(SelectUIStatus::InternalError, std::nullopt);

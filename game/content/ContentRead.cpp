@@ -10,6 +10,7 @@
 #include "game/content/ContentCheck.h"
 #include "game/content/StrictRead.h"
 #include "game/gameplay/Train/Train_layout.h"
+#include "game/map/Map_scene_values.h"
 
 namespace rh {
 
@@ -89,6 +90,11 @@ bool read_content(const std::filesystem::path& dir, ContentPack& out, std::vecto
   if (problems.size() != before) return false;
   out = std::move(pack);
   return true;
+}
+
+bool read_map_scene(const std::filesystem::path& file, Map_scene_values& out, std::vector<ContentProblem>& problems) {
+  auto j = load_json(file, "scenes/map.json", problems);
+  return j && read_one(*j, "scenes/map.json", out, problems);
 }
 
 bool ContentPack::read(const std::filesystem::path& dir, ContentPack& out, std::vector<std::string>& problems) {

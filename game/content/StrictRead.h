@@ -4,7 +4,6 @@
 // read with eng::saved::from_json. The content pack and the track content read through it.
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <optional>
 #include <set>
@@ -12,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/outside_file.h"
 #include "engine/core/saved_text.h"
 #include "game/content/ContentCheck.h"
 
@@ -23,6 +23,7 @@ using eng::Json;
 struct KindChecker {
   std::string file;
   std::vector<ContentProblem>& problems;
+  bool required = false;  // every member of a record (and both x and y of a point) must be there
 
   void bad(const std::string& field, const std::string& message) { problems.push_back({file, field, message}); }
 
@@ -85,6 +86,9 @@ struct KindChecker {
       else
         check<float>(it.value(), member(field, it.key().c_str()));
     }
+    if (required)
+      for (const char* n : names)
+        if (!j.contains(n)) bad(member(field, n), "missing");
   }
 
   template <class R>
@@ -98,7 +102,10 @@ struct KindChecker {
     sample.visit_fields([&](const char* name, auto& f) {
       names.insert(name);
       auto it = j.find(name);
-      if (it != j.end()) check<std::decay_t<decltype(f)>>(*it, member(field, name));
+      if (it != j.end())
+        check<std::decay_t<decltype(f)>>(*it, member(field, name));
+      else if (required)
+        bad(member(field, name), "missing");
     });
     for (auto it = j.begin(); it != j.end(); ++it)
       if (!names.count(it.key())) bad(member(field, it.key().c_str()), "unknown member");
@@ -106,31 +113,29 @@ struct KindChecker {
 };
 
 inline std::optional<Json> load_json(const std::filesystem::path& path, const std::string& file,
-                              std::vector<ContentProblem>& problems) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    std::error_code ec;
-    problems.push_back({file, "", std::filesystem::exists(path, ec) ? "cannot be read" : "missing"});
+                                     std::vector<ContentProblem>& problems) {
+  eng::outside::FileText read = eng::outside::read_file(path, eng::outside::kMaxContentBytes, "Content file");
+  if (!read.ok()) {
+    problems.push_back({file, "", read.refused() ? "cannot be read: " + read.problem : "missing"});
     return std::nullopt;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  std::string text = ss.str();
-  Json j = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (j.is_discarded()) {
-    // Find where it breaks, for the message.
+  const std::string& text = read.text;
+  std::optional<Json> parsed = eng::saved::parse(text);
+  if (!parsed) {
+    // Find where it breaks, for the message (the tree parser says it best; its cost grows with
+    // the square of an object's members, so only for files of a designer's size).
     std::string where;
-    try {
-      Json unused = Json::parse(text);
-      (void)unused;
-    } catch (const Json::parse_error& e) {
-      where = std::string(": ") + e.what();
-    } catch (...) {
-    }
+    if (text.size() <= (size_t(256) << 10)) try {
+        Json unused = Json::parse(text);
+        (void)unused;
+      } catch (const Json::parse_error& e) {
+        where = std::string(": ") + e.what();
+      } catch (...) {
+      }
     problems.push_back({file, "", "not valid JSON" + where});
     return std::nullopt;
   }
-  return j;
+  return parsed;
 }
 
 template <class R>

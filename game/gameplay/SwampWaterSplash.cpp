@@ -8,7 +8,15 @@
 namespace rh {
 
 void SwampWaterSplash::start() {
-  if (isGenereal) return;
+  if (isGenereal) {
+    if (!thisCollider && width > 0) {
+      eng::BoxColliderDef2D box;
+      box.size = {width, height};
+      box.is_trigger = true;
+      thisCollider = game_object().add_component<eng::BoxCollider2D>(box);
+    }
+    return;
+  }
   set_enabled(false);
   if (auto* c = thisCollider.get()) c->set_enabled(false);
 }

@@ -19,10 +19,12 @@ class SwampWaterSplash : public eng::Component {
   eng::Handle<eng::BoxCollider2D> thisCollider;
   eng::Handle<eng::GameObject> sr;  // the water sprite's object (measured, then removed)
   bool isGenereal = false;
+  float width = 0;  // the water's width, set by the generator: the trigger's box when none is set
   eng::Vec2 linerDragMinMax{0.5f, 3.0f};
   float linerDragOld = 0.0f;
   eng::Handle<eng::GameObject> upPoint, Splash;
 
+  float height = 2.0f;  // of the trigger box made from `width`
   void start() override;
   void on_trigger_stay(eng::Collider2D& other) override;
   void on_trigger_exit(eng::Collider2D& other) override;

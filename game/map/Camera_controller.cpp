@@ -27,8 +27,13 @@ void Map_follow_camera::apply() {
   if (!t) return;
   eng::Vec3 p = t->position();
   if (limits.w > 0 && limits.h > 0) {
-    p.x = std::clamp(p.x, limits.x, limits.x + limits.w);
-    p.y = std::clamp(p.y, limits.y, limits.y + limits.h);
+    // The centre keeps half the view from the picture's edges (the middle when the view is wider).
+    const float hh = OrthographicSize, hw = OrthographicSize * cam->effective_aspect();
+    auto keep = [](float v, float lo, float hi, float half) {
+      return hi - lo <= 2 * half ? (lo + hi) * 0.5f : std::clamp(v, lo + half, hi - half);
+    };
+    p.x = keep(p.x, limits.x, limits.x + limits.w, hw);
+    p.y = keep(p.y, limits.y, limits.y + limits.h, hh);
     t->set_position(p);
   }
   eng::Vec3 c = cam->game_object().position();
@@ -39,7 +44,10 @@ void Camera_controller::start() { scaleCamera(false); }
 
 void Camera_controller::update() {
   Mouse();
-  Touches();
+  // Fingers drive the view only while one is down (and once more when the last one lifts).
+  const auto& ptrs = eng::input().pointers();
+  if (!fingers_.empty() || std::any_of(ptrs.begin(), ptrs.end(), [](const eng::Pointer& p) { return p.id >= 1 && p.pressed; }))
+    Touches();
   if (Map_follow_camera* f = Cm_cam.get()) f->apply();
 }
 

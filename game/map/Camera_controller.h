@@ -22,7 +22,7 @@ class Map_follow_camera : public eng::Component {
   eng::Handle<eng::Camera> camera;
   eng::Handle<eng::GameObject> target;
   float OrthographicSize = 6;
-  eng::Rect limits{0, 0, 0, 0};  // where the view's centre may go; empty: anywhere
+  eng::Rect limits{0, 0, 0, 0};  // the map picture: the view stays inside it where it can; empty: anywhere
 
   void apply();
   void late_update() override { apply(); }

@@ -1,8 +1,10 @@
 #include "game/scenes/Scene_ui.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include "engine/core/log.h"
+#include "engine/core/outside_file.h"
 #include "engine/core/paths.h"
 #include "engine/core/saved_text.h"
 #include "engine/render/camera.h"
@@ -21,13 +23,13 @@ namespace {
 Flow_settings load_flow_settings() {
   Flow_settings s;
   auto file = eng::paths::content_dir() / "scenes" / "flow.json";
-  std::ifstream in(file);
-  if (!in) {
+  eng::outside::FileText read = eng::outside::read_file(file, eng::outside::kMaxContentBytes, "Scenes:");
+  if (!read.ok()) {
     eng::log_warning("Scenes: {} не найден, беру значения по умолчанию", file.string());
     return s;
   }
-  eng::Json j = eng::Json::parse(in, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
+  eng::Json j = eng::saved::parse(read.text).value_or(eng::Json());
+  if (!j.is_object()) {
     eng::log_error("Scenes: {} испорчен, беру значения по умолчанию", file.string());
     return s;
   }
@@ -50,8 +52,8 @@ Flow_settings load_flow_settings() {
   text(splash, "UrlPrivacy", s.UrlPrivacy);
   text(splash, "UrlRules", s.UrlRules);
   number(loader, "MinTime", s.MinTime, 0, 60);
-  if (j.contains("map_fixtures")) {
-    const eng::Json& list = j["map_fixtures"];
+  if (j.contains("drive_fixtures")) {
+    const eng::Json& list = j["drive_fixtures"];
     std::vector<Map_fixture> fixtures;
     for (size_t i = 0; list.is_array() && i < list.size(); ++i) {
       const eng::Json& f = list[i];
@@ -66,8 +68,8 @@ Flow_settings load_flow_settings() {
       m.id_cargo = static_cast<int>(cargo);
       if (!m.button.empty()) fixtures.push_back(m);
     }
-    if (!list.is_array()) eng::log_warning("Scenes: {}: \"map_fixtures\" должно быть списком", file.string());
-    else s.map_fixtures = fixtures;
+    if (!list.is_array()) eng::log_warning("Scenes: {}: \"drive_fixtures\" должно быть списком", file.string());
+    else s.drive_fixtures = fixtures;
   }
   return s;
 }
@@ -77,6 +79,33 @@ Flow_settings load_flow_settings() {
 const Flow_settings& Flow_settings::get() {
   static const Flow_settings s = load_flow_settings();
   return s;
+}
+
+void start_drive_fixture(const Map_fixture& fixture) {
+  TransferData* td = TransferData::Instance;
+  if (!td) {
+    eng::log_error("Map: нет TransferData, миссия не начата");
+    return;
+  }
+  Mission_data_sm mission;
+  const Data_manager* data = Data_manager::Instance;
+  const size_t stations = static_cast<size_t>(std::max(2, fixture.stations));
+  for (size_t i = 0; data && i < data->Stantions.size() && mission.path.size() < stations; ++i)
+    mission.path.push_back(eng::AssetRef{"stations/" + data->Stantions[i].id, 0});
+  while (mission.path.size() < stations)
+    mission.path.push_back(eng::AssetRef{"stations/placeholder_" + std::to_string(mission.path.size()), 0});
+  mission.active = true;
+  mission.id_cargo = fixture.id_cargo;
+  mission.percent_cargo = fixture.percent_cargo;
+  td->Mission_Data = mission;
+  td->generator_settings = Generator_settings{};
+  td->TrainCars.clear();
+  td->isAutoLoad = fixture.isAutoLoad;
+  if (fixture.isAutoLoad) {  // as the loading scene's advert skip leaves it
+    td->scene = Scene_names::scene_gameplay;
+    td->saveRestartData();
+  }
+  Scene_manager::load_scene(Scene_names::scene_gameplay);
 }
 
 std::string term(const std::string& key, const std::string& fallback) { return eng::service_ui::term(key, fallback); }

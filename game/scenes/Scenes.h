@@ -11,5 +11,7 @@ void build_Menu(eng::Scene& scene);
 void build_Map(eng::Scene& scene);
 void build_Cargo_manipulator(eng::Scene& scene);
 void build_Gameplay(eng::Scene& scene);
+// Developer build only: the 2D physics on show.
+void build_PhysicsRig(eng::Scene& scene);
 
 }  // namespace rh::scenes

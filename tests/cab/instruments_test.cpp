@@ -154,13 +154,13 @@ TEST(Limiter, MissingArgumentsAndATrainWithoutCars) {
   s.at(30, 40, 3);  // the idle limiter reads nothing
 
   s.train->cars = 0;
-  s.lim().Init(&s.zones, nullptr);
+  s.lim().Init(&s.zones, static_cast<rh::Cab_train*>(nullptr));
   EXPECT_FALSE(s.lim().isInit);
   EXPECT_FALSE(s.lim().panel->active_self());
   s.at(60, 40, 3);
   EXPECT_TRUE(s.lim().statTrain.empty());
   s.train->cars = 2;  // cars coupled at a station
-  s.lim().Init(nullptr, nullptr);
+  s.lim().Init(nullptr, static_cast<rh::Cab_train*>(nullptr));
   EXPECT_TRUE(s.lim().isInit);
   EXPECT_TRUE(s.lim().panel->active_self());
   s.at(75, 40);

@@ -100,7 +100,7 @@ def ground_tile(c):
 def flat_sign(c):  # a flat stretch with a kilometre post and a telegraph pole
     w, h = 20 * PPU, 8 * PPU
     y0 = h - 2 * PPU
-    b = rect(0, y0, w, h - y0, c["soil"]) + rect(0, y0, w, 14, c["grass"]) + rect(0, y0 + 14, w, 6, c["grass_d"])
+    b = ""
     # telegraph pole
     px = w * 0.7
     b += rect(px - 5, 20, 10, y0 - 20, c["trunk"]) + rect(px - 3, 20, 3, y0 - 20, "#7a5a3a")
@@ -313,11 +313,19 @@ def rock_pile(c, w, h):
     return svg(w, h, b)
 
 
-def strip(c):
-    w, h = 24 * PPU, 3 * PPU
-    b = rect(0, 20, w, h - 20, c["grass_d"]) + rect(0, 14, w, 14, c["grass"])
+def mix(a, b, t):
+    a, b = hexc(a), hexc(b)
+    return "#%02x%02x%02x" % tuple(int(255 * (x + (y - x) * t)) for x, y in zip(a, b))
+
+
+def strip(c, far):
+    """A ground strip 10 units deep whose top edge is the piece's ground line."""
+    w, h = 24 * PPU, 10 * PPU
+    top, fill = (mix(c["grass"], c["far"], 0.45), mix(c["grass_d"], c["far"], 0.45)) if far else (c["grass"], c["grass_d"])
+    b = rect(0, 10, w, h - 10, fill) + rect(0, 6, w, 18, top)
     for x in range(10, int(w), 34):
-        b += line(x, 18, x + 6, 6, c["grass"], 3)
+        b += line(x, 12, x + 6, 2, top, 3)
+    b += rect(0, 60, w, h - 60, mix(fill, c["soil_d"], 0.25), extra=' opacity="0.6"')
     return svg(w, h, b)
 
 
@@ -434,12 +442,14 @@ def region_chunks(name, rtype, c):
                 e["trigger_Switcher"] = True
                 e["reverb"] = {"present": True, "minDistance": 10, "maxDistance": 20}
             chunks.append(e)
-    return {"type": rtype, "chunks": chunks}
+    return {"type": rtype, "top_color": colour(hexc(c["grass"])), "ballast_color": colour(hexc(c["stone"])),
+            "chunks": chunks}
 
 
 def scenery(name, rtype, c):
     base = f"sprites/track/{name}/"
-    write(base + "strip.svg", strip(c))
+    write(base + "strip_near.svg", strip(c, False))
+    write(base + "strip_far.svg", strip(c, True))
     kinds = {0: ("pine", "leafy"), 1: ("pine", "rock"), 2: ("leafy", "rock"), 3: ("house", "leafy"),
              4: ("pine_snow", "pine"), 5: ("dead", "leafy"), 6: ("pine", "rock"), 7: ("cactus", "rock")}[rtype]
     sizes = {}
@@ -460,24 +470,24 @@ def scenery(name, rtype, c):
     else:
         write(base + "bg_far.svg", hills(c, 64, 18, c["far"], c["hill"], rtype * 13 + 5, jag or rtype == 7))
 
-    def piece(scale, count):
+    def piece(scale, count, far):
         trees = []
         names = list(sizes)
         for i in range(count):
             fn = names[i % len(names)] if rtype != 3 or i % 3 else names[0]
             w, h = sizes[fn]
             x = -12 + 24 * (i + 0.5) / count
-            trees.append({"sprite": fn, "position": v2(x, 1.2 + h * scale / 2), "size": v2(w * scale, h * scale)})
-        return {"sprite": base + "strip.svg", "size": v2(24, 3), "y": 0, "chance_active": 85, "chance_invert": 50,
+            trees.append({"sprite": fn, "position": v2(x, h * scale / 2 - 0.15), "size": v2(w * scale, h * scale)})
+        return {"sprite": base + ("strip_far.svg" if far else "strip_near.svg"), "size": v2(24, 10), "y": 0, "chance_active": 85, "chance_invert": 50,
                 "chance_move": 30, "trees": trees}
 
-    near = {"paralaxSpeed": 0.25, "VerticalRatio": 0.5, "countBlocks": 4, "y": -3, "sorting_order": -10,
-            "max_depth_tree": 0.5, "pieces": [piece(1.0, 5), piece(1.0, 4)]}
-    far = {"paralaxSpeed": 0.5, "VerticalRatio": 0.5, "countBlocks": 4, "y": 2, "sorting_order": -20,
-           "max_depth_tree": 0.5, "pieces": [piece(0.6, 7)]}
-    bg_near = {"paralaxSpeed": 0.75, "countBlocks": 3, "y": 4, "sorting_order": -30,
+    near = {"paralaxSpeed": 0.25, "VerticalRatio": 0.5, "countBlocks": 4, "y": -1.5, "sorting_order": -10,
+            "max_depth_tree": 0.5, "pieces": [piece(1.0, 5, False), piece(1.0, 4, False)]}
+    far = {"paralaxSpeed": 0.5, "VerticalRatio": 0.5, "countBlocks": 4, "y": 1.5, "sorting_order": -20,
+           "max_depth_tree": 0.5, "pieces": [piece(0.6, 7, True)]}
+    bg_near = {"paralaxSpeed": 0.75, "countBlocks": 3, "y": 0.5, "sorting_order": -30,
                "pieces": [{"sprite": base + "bg_near.svg", "size": v2(48, 12), "chance_active": 100, "trees": []}]}
-    bg_far = {"paralaxSpeed": 0.9, "countBlocks": 3, "y": 8, "sorting_order": -40,
+    bg_far = {"paralaxSpeed": 0.9, "countBlocks": 3, "y": 2, "sorting_order": -40,
               "pieces": [{"sprite": base + "bg_far.svg", "size": v2(64, 18), "chance_active": 100, "trees": []}]}
     sky = c["sky"]
     return {"region_Type": rtype, "SpeedScaleY": 0.3, "CountLayers": 2, "DeltaYCamera": 2,

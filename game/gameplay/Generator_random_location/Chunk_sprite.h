@@ -115,8 +115,10 @@ float ascent_angle(eng::Vec3 from, eng::Vec3 to);
 struct Chunks_region {
   std::vector<Chunk_sprite> chunks;
   Region_type type = Region_type::Forest;
+  eng::Color top_color{0.36f, 0.54f, 0.24f, 1};      // the grass or sand along the ground's top
+  eng::Color ballast_color{0.48f, 0.45f, 0.42f, 1};  // the bed the sleepers lie in
 
-  RH_SAVED_FIELDS(chunks, type)
+  RH_SAVED_FIELDS(chunks, type, top_color, ballast_color)
 };
 
 }  // namespace rh

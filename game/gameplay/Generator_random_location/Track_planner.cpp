@@ -673,9 +673,23 @@ void Track_planner::prepareSpeedZone(float delta) {
   zones_converted_ = true;
 
   const float min_len = n_.minZoneLenght;
-  int k = 0, P = -1;
+  int k = 0, P = -1, C = 0;
+  // Removes Z[k]. Near the front of the list the walk goes on with the zone that followed it and
+  // no predecessor (false); otherwise with the pair in front of it (true).
+  auto remove_current = [&] {
+    Z.erase(Z.begin() + C);
+    k -= 1;
+    if (k - 1 < 1) {
+      P = -1;
+      k += 1;
+      return false;
+    }
+    P = k - 1;
+    C = k;
+    return true;
+  };
   while (k < int(Z.size())) {
-    int C = k;
+    C = k;
     // Short zone: absorbed by a neighbour.
     if (Z[size_t(C)].end - Z[size_t(C)].start < min_len) {
       int N;
@@ -692,28 +706,12 @@ void Track_planner::prepareSpeedZone(float delta) {
         Z[size_t(N)].start = Z[size_t(C)].start;
       else if (N < C)
         Z[size_t(N)].end = Z[size_t(C)].end;
-      Z.erase(Z.begin() + C);
-      k -= 1;
-      if (k - 1 < 1) {
-        P = -1;
-        k += 1;
-        continue;
-      }
-      P = k - 1;
-      C = k;
+      if (!remove_current()) continue;
     }
     // Join equal neighbours.
     if (P >= 0 && Z[size_t(C)].speed == Z[size_t(P)].speed) {
       Z[size_t(P)].end = Z[size_t(C)].end;
-      Z.erase(Z.begin() + C);
-      k -= 1;
-      if (k - 1 < 1) {
-        P = -1;
-        k += 1;
-        continue;
-      }
-      P = k - 1;
-      C = k;
+      if (!remove_current()) continue;
     }
     // Overlap: the higher priority keeps it; equal ones split it.
     if (P >= 0 && Z[size_t(P)].end > Z[size_t(C)].start) {

@@ -72,7 +72,7 @@ void Train_manager::Init(Data_manager* data) {
   // 9: the track (the test line until the generator lays the route)
   if (Test_line* line = Test_line::Instance) line->Init(SpeedLimiter::Instance);
   if (autoLoad)
-    if (SpeedLimiter* lim = SpeedLimiter::Instance) lim->Init(nullptr, nullptr);
+    if (SpeedLimiter* lim = SpeedLimiter::Instance) lim->Init(nullptr, static_cast<Cab_train*>(nullptr));
   // 10: wear saved from the last drive
   if (td->train_save && td->saved_id_train == id_train) {
     const Player_data_sm& p = data_manager->Player;

@@ -6,6 +6,8 @@
 
 #include "engine/core/log.h"
 #include "engine/ui/graphic.h"
+#include "game/gameplay/Train/Train_controller.h"
+#include "game/gameplay/UI/Train_cab.h"
 
 namespace rh {
 
@@ -43,6 +45,10 @@ void SpeedLimiter::Init(const std::vector<speed_zone>* zoneList, Cab_train* trai
     if (auto* p = panel.get()) p->set_active(false);
     isInit = false;
   }
+}
+
+void SpeedLimiter::Init(const std::vector<speed_zone>* zoneList, Train_controller* train) {
+  Init(zoneList, train ? static_cast<Cab_train*>(Train_cab::of(*train)) : nullptr);
 }
 
 bool SpeedLimiter::shown(const eng::Handle<eng::GameObject>& o) const {

@@ -22,6 +22,8 @@ class Text;
 
 namespace rh {
 
+class Train_controller;
+
 class SpeedLimiter : public eng::Component {
  public:
   enum class flag { up = 0, norm = 1, down = 2 };
@@ -45,6 +47,8 @@ class SpeedLimiter : public eng::Component {
   void awake() override;
   void on_destroy() override;
   void Init(const std::vector<speed_zone>* zoneList, Cab_train* train);
+  // The track generator's call: the locomotive through its cab view.
+  void Init(const std::vector<speed_zone>* zoneList, Train_controller* train);
   void setFlag(flag f);
   void setFlag(int f);
   void updateTargetSpeed();

@@ -397,6 +397,8 @@ void Mission_list::instMissionPanel(const Mission_data_sm& m) {
     world().destroy(obj);
     return;
   }
+  // Cards are named by their place on the board (scripts click them by name).
+  obj->set_name("Mission_Card_" + std::to_string(CurrentMissionItemPanel.size()));
   setMissionPanel(card, m);
   CurrentMissionItemPanel.emplace_back(card);
 }
@@ -578,6 +580,7 @@ void Mission_list::setStantion(int id) {
     if (e) e->set_active(differs);
   if (auto* p = Teleport_info_panel.get()) p->set_active(differs);
   if (auto* p = Teleport_buttons.get()) p->set_active(differs);
+  if (auto* p = Teleport_hint.get()) p->set_active(!differs);
   const Stantion_data_sm* R = record(dm, id);
   if (!R) return;
   const TableVar_data_sm& T = dm->Table;

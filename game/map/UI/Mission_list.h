@@ -60,6 +60,7 @@ class Mission_list : public eng::Component {
   eng::Handle<Camera_controller> cam_controller, RCam;
   eng::Handle<eng::GameObject> panel;
   eng::Handle<eng::GameObject> TeleportPanel, Teleport_info_panel, Teleport_buttons;
+  eng::Handle<eng::GameObject> Teleport_hint;  // shown while the current station is the selected one
   eng::Handle<eng::Text> Teleport_stantion_name, Teleport_fabric_name, Teleport_Emplayer_name, Cost_text;
   eng::Handle<SliderAdd> Teleport_fabric_slider, Teleport_Emplayer_slider;
   std::vector<eng::Handle<eng::GameObject>> Teleport_info_elements;  // the seven information elements

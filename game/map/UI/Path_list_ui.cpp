@@ -47,6 +47,7 @@ void Path_list_ui::instStantionUI(Stantion* st) {
   eng::GameObject* row = prefab_item(Content_parent.get());
   if (!row) return;
   row->set_local_position({0, 0, 0});
+  row->set_name("Planner_Row_" + std::to_string(Content_parent->child_count() - 1));
   if (eng::GameObject* name = row->find("Name"))
     if (auto* t = name->get_component<eng::Text>()) t->text = st->NameStantion;
   eng::Toggle* toggle = row->get_component<eng::Toggle>();
