@@ -748,6 +748,11 @@ void build_Map(eng::Scene& scene) {
                     [f] { start_fixture_mission(f); }, "sprites/ui/button.svg", 26);
       y -= 90;
     }
+    for (const Map_fixture& f : Flow_settings::get().drive_fixtures) {  // drives on the test line
+      sprite_button(dev, f.button, term("flow_start_drive", "Drive the test line"), {0, y}, {280, 80},
+                    [f] { start_drive_fixture(f); }, "sprites/ui/button.svg", 26);
+      y -= 90;
+    }
   }
 
   scene.create_object("Map_settings")->add_component<Map_settings>();

@@ -111,7 +111,7 @@ TEST(TrackWorld, BuiltObjectsMatchThePlan) {
   EXPECT_NEAR(st0.position.x - plan.delta_start_pos, 0, 25);
   EXPECT_EQ(st.gen->OcclusionObjects().back(), st.gen->LastsChunks().back());
   // The route's hand-offs: zones, route bar, station menu, scenery, weather, write-back.
-  EXPECT_EQ(st.limiter->zones, &plan.speed_Zones);
+  EXPECT_EQ(st.limiter->zones, plan.speed_Zones);  // the limiter keeps a copy of the prepared list
   EXPECT_EQ(st.slider->positions, plan.station_positions);
   ASSERT_TRUE(st.menu->data && st.menu->nextData);
   EXPECT_EQ(st.menu->data->id, "st_4");

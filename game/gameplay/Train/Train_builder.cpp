@@ -13,7 +13,7 @@
 #include "engine/render/sprite.h"
 #include "game/gameplay/Physics_layers.h"
 #include "game/gameplay/Train/SparkOnSlide.h"
-#include "game/gameplay/Train/TargetCam.h"
+#include "game/gameplay/TargetCam.h"
 #include "game/gameplay/Train/TrainCar_controller.h"
 #include "game/gameplay/Train/TrainSmokeController.h"
 #include "game/gameplay/Train/Train_controller.h"

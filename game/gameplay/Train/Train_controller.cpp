@@ -12,7 +12,7 @@
 #include "engine/tween/tween.h"
 #include "game/Data_manager/Data_manager.h"
 #include "game/Utils.h"
-#include "game/gameplay/Train/TargetCam.h"
+#include "game/gameplay/TargetCam.h"
 #include "game/gameplay/Train/TrainCar_controller.h"
 #include "game/gameplay/Train/TrainSmokeController.h"
 #include "game/gameplay/Train/Wheel_physics.h"
