@@ -24,7 +24,7 @@
 #include "game/gameplay/Map_track_slider.h"
 #include "game/gameplay/Parallax_chanks_trees/Parallax_trigger_switcher.h"
 #include "game/gameplay/Test_line.h"
-#include "game/gameplay/Train/TargetCam.h"
+#include "game/gameplay/TargetCam.h"
 #include "game/gameplay/Train/Train_builder.h"
 #include "game/gameplay/Train/Train_controller.h"
 #include "game/gameplay/Train/Train_manager.h"

@@ -9,7 +9,7 @@
 #include "engine/render/follow_camera.h"
 #include "engine/render/sprite.h"
 #include "game/gameplay/Map_track_slider.h"
-#include "game/gameplay/Train/TargetCam.h"
+#include "game/gameplay/TargetCam.h"
 #include "game/gameplay/Parallax_chanks_trees/Rnd_trees.h"
 
 namespace rh {
