@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_stage.h"
 #include "engine/app/systems.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -32,12 +33,7 @@ struct Scene2k {
                 }(),
                 std::move(window)) {
     log::set_min_level(LogLevel::warning);
-    world.register_scene("bench", [](Scene&) {});
-    world.load_scene("bench");
-    world.step(1.0 / 60);
-    GameObject* cam = world.create_object("Main Camera");
-    cam->set_tag("MainCamera");
-    cam->add_component<Camera>();
+    bench::open_stage(world);
     RandomSource rng;
     rng.seed(7);
     const char* sprites[] = {"sprites/ui/crate.svg", "sprites/ui/round.svg", "sprites/ui/panel.svg"};

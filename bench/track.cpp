@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "bench/bench_stage.h"
 #include "engine/app/systems.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
@@ -90,12 +91,8 @@ struct TrackWorld {
     eng::install_prefs(&prefs);
     eng::install_analytics(&analytics);
     prefs.set_int("tutorial_done", 1);
-    world.register_scene("bench", [](eng::Scene&) {});
-    world.load_scene("bench");
-    world.step(1.0 / 60);
-    cam = world.create_object("Main Camera");
-    cam->set_tag("MainCamera");
-    auto* camera = cam->add_component<eng::Camera>();
+    auto* camera = bench::open_stage(world);
+    cam = &camera->game_object();
     camera->orthographic_size = 9;
     cam->add_component<OcclusionCulling>();
     eng::GameObject* logic = world.create_object("Random_location_generator");

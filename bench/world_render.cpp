@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench/bench_stage.h"
 #include "engine/app/systems.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
@@ -32,12 +33,7 @@ struct ParticleScene {
 
   ParticleScene() : systems(world, options()) {
     log::set_min_level(LogLevel::warning);
-    world.register_scene("bench", [](Scene&) {});
-    world.load_scene("bench");
-    world.step(1.0 / 60);
-    GameObject* cam = world.create_object("Main Camera");
-    cam->set_tag("MainCamera");
-    cam->add_component<Camera>();  // a view of 17.8 × 10 units around the origin
+    bench::open_stage(world);
 
     // Rain from a box above the view, falling slantwise.
     ParticleSystem* rain = add("Rain", {0, 5.5f}, -160.0f, 4000);

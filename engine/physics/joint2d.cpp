@@ -14,6 +14,21 @@ namespace eng {
 
 namespace {
 b2Vec2 v2(Vec2 v) { return {v.x, v.y}; }
+
+// Bodies at rest do not feel a change to their joint's motor until woken.
+void wake_bodies(b2Joint* j) {
+  j->GetBodyA()->SetAwake(true);
+  j->GetBodyB()->SetAwake(true);
+}
+
+// Switches a built joint's motor (a Box2D wheel or revolute joint) on or off.
+template <class B2Joint>
+void enable_motor(b2Joint* joint, bool on) {
+  if (auto* j = static_cast<B2Joint*>(joint)) {
+    j->EnableMotor(on);
+    wake_bodies(j);
+  }
+}
 }  // namespace
 
 // ---------------- Joint2D ----------------
@@ -224,11 +239,7 @@ void WheelJoint2D::set_suspension(const JointSuspension2D& s) {
 
 void WheelJoint2D::set_use_motor(bool on) {
   use_motor_ = on;
-  if (auto* j = static_cast<b2WheelJoint*>(joint_)) {
-    j->EnableMotor(on);
-    j->GetBodyA()->SetAwake(true);
-    j->GetBodyB()->SetAwake(true);
-  }
+  enable_motor<b2WheelJoint>(joint_, on);
 }
 
 void WheelJoint2D::set_motor(const JointMotor2D& m) {
@@ -237,8 +248,7 @@ void WheelJoint2D::set_motor(const JointMotor2D& m) {
   if (auto* j = static_cast<b2WheelJoint*>(joint_)) {
     j->SetMotorSpeed(m.motor_speed * kDeg2Rad);  // Box2D: radians per second
     j->SetMaxMotorTorque(m.max_motor_torque);
-    j->GetBodyA()->SetAwake(true);
-    j->GetBodyB()->SetAwake(true);
+    wake_bodies(j);
   }
 }
 
@@ -280,11 +290,7 @@ b2Joint* HingeJoint2D::create(b2World& world, const Frames& f) {
 
 void HingeJoint2D::set_use_motor(bool on) {
   use_motor_ = on;
-  if (auto* j = static_cast<b2RevoluteJoint*>(joint_)) {
-    j->EnableMotor(on);
-    j->GetBodyA()->SetAwake(true);
-    j->GetBodyB()->SetAwake(true);
-  }
+  enable_motor<b2RevoluteJoint>(joint_, on);
 }
 
 void HingeJoint2D::set_motor(const JointMotor2D& m) {

@@ -162,14 +162,21 @@ eng::Button* sprite_button(eng::GameObject* parent, const std::string& name, con
   return b;
 }
 
+// A row of a scrolled list, at its own size in the column, on a background picture.
+eng::Image* list_row(eng::GameObject* parent, const std::string& name, eng::Vec2 size, const std::string& art) {
+  eng::GameObject* row = make_element(parent, name, size, {0, 0});
+  auto* le = row->add_component<eng::LayoutElement>();
+  le->preferred_height = size.y;
+  le->preferred_width = size.x;
+  auto* bg = row->add_component<eng::Image>();
+  bg->sprite = art;
+  return bg;
+}
+
 // One mission card (the card template of the board).
 eng::GameObject* make_card(eng::GameObject* parent) {
-  eng::GameObject* card = make_element(parent, "Mission_Card", {560, 250}, {0, 0});
-  auto* le = card->add_component<eng::LayoutElement>();
-  le->preferred_height = 250;
-  le->preferred_width = 560;
-  auto* bg = card->add_component<eng::Image>();
-  bg->sprite = "sprites/map/board/card_normal.svg";
+  auto* bg = list_row(parent, "Mission_Card", {560, 250}, "sprites/map/board/card_normal.svg");
+  eng::GameObject* card = &bg->game_object();
   auto* item = card->add_component<Mission_list_item>();
   item->button = card->add_component<eng::Button>();
   item->BG_panel_image = bg;
@@ -224,12 +231,7 @@ eng::GameObject* make_card(eng::GameObject* parent) {
 
 // One planner row: a child "Name" with a text, and a toggle.
 eng::GameObject* make_planner_row(eng::GameObject* parent) {
-  eng::GameObject* row = make_element(parent, "Planner_Row", {420, 64}, {0, 0});
-  auto* le = row->add_component<eng::LayoutElement>();
-  le->preferred_height = 64;
-  le->preferred_width = 420;
-  auto* bg = row->add_component<eng::Image>();
-  bg->sprite = "sprites/map/board/planner_row.svg";
+  eng::GameObject* row = &list_row(parent, "Planner_Row", {420, 64}, "sprites/map/board/planner_row.svg")->game_object();
   auto* toggle = row->add_component<eng::Toggle>();
   auto* check = image(row, "Check", "sprites/ui/check.svg", {44, 44}, {170, 0});
   toggle->graphic = check;
@@ -246,21 +248,11 @@ eng::GameObject* scroll_list(eng::GameObject* parent, const std::string& name, e
   view->add_component<eng::RectMask>();
   auto* scroll = view->add_component<eng::ScrollRect>();
   scroll->horizontal = false;
-  eng::GameObject* content = make_element(view, "Content", {size.x, size.y}, {0, 0});
-  auto* crt = content->get_component<eng::RectTransform>();
-  crt->anchor_min = {0.5f, 1};
-  crt->anchor_max = {0.5f, 1};
-  crt->pivot = {0.5f, 1};
-  crt->set_anchored_position({0, 0});
-  auto* group = content->add_component<eng::VerticalLayoutGroup>();
-  group->spacing = spacing;
-  group->child_alignment = eng::TextAnchor::upper_center;
-  group->child_force_expand_height = false;
+  auto* group = make_list_column(view, "Content", size, spacing);
   group->child_force_expand_width = false;
   group->padding.top = 8;
-  auto* fitter = content->add_component<eng::ContentSizeFitter>();
-  fitter->vertical_fit = eng::FitMode::preferred_size;
-  scroll->content = crt;
+  eng::GameObject* content = &group->game_object();
+  scroll->content = content->get_component<eng::RectTransform>();
   scroll->viewport = view->get_component<eng::RectTransform>();
   *group_out = group;
   *scroll_out = scroll;

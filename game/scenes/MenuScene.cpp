@@ -732,20 +732,9 @@ struct Garage_build {
     eng::GameObject* view = w::element(win.panel, "Achievements_View", {1200, 680}, {0, -90});
     view->add_component<eng::RectMask>();
     view->add_component<eng::Image>()->color = eng::Color::clear();
-    eng::GameObject* content = w::element(view, "Achievements_List", {1180, 680}, {0, 0});
-    auto* rt = content->get_component<eng::RectTransform>();
-    rt->anchor_min = {0.5f, 1};
-    rt->anchor_max = {0.5f, 1};
-    rt->pivot = {0.5f, 1};
-    rt->set_anchored_position({0, 0});
-    auto* layout = content->add_component<eng::VerticalLayoutGroup>();
-    layout->spacing = 10;
-    layout->child_force_expand_height = false;
-    layout->child_alignment = eng::TextAnchor::upper_center;
-    auto* fit = content->add_component<eng::ContentSizeFitter>();
-    fit->vertical_fit = eng::FitMode::preferred_size;
+    eng::GameObject* content = &make_list_column(view, "Achievements_List", {1180, 680}, 10)->game_object();
     auto* scroll = view->add_component<eng::ScrollRect>();
-    scroll->content = rt;
+    scroll->content = content->get_component<eng::RectTransform>();
     scroll->horizontal = false;
     achievements->Container = content;
     achievements->rowTemplate = [](eng::GameObject* parent) {

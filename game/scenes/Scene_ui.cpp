@@ -10,6 +10,8 @@
 #include "engine/render/camera.h"
 #include "engine/services/service_view_kit.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/rect_transform.h"
 #include "game/Data_manager/Data_manager.h"
 #include "game/inter_scene/Scene_manager.h"
 #include "game/inter_scene/Scene_names.h"
@@ -148,6 +150,21 @@ eng::Text* make_text(eng::GameObject* parent, const std::string& name, const std
                      eng::Vec2 pos, int font_size, eng::Color color, eng::FontStyle style) {
   return eng::service_ui::label(parent->world(), name, parent, size, pos, text, font_size, color,
                                 eng::TextAnchor::middle_center, style);
+}
+
+eng::VerticalLayoutGroup* make_list_column(eng::GameObject* view, const std::string& name, eng::Vec2 size, float spacing) {
+  eng::GameObject* column = make_element(view, name, size, {0, 0});
+  auto* rt = column->get_component<eng::RectTransform>();
+  rt->anchor_min = {0.5f, 1};
+  rt->anchor_max = {0.5f, 1};
+  rt->pivot = {0.5f, 1};
+  rt->set_anchored_position({0, 0});
+  auto* group = column->add_component<eng::VerticalLayoutGroup>();
+  group->spacing = spacing;
+  group->child_alignment = eng::TextAnchor::upper_center;
+  group->child_force_expand_height = false;
+  column->add_component<eng::ContentSizeFitter>()->vertical_fit = eng::FitMode::preferred_size;
+  return group;
 }
 
 eng::Button* make_button(eng::GameObject* parent, const std::string& name, const std::string& label, eng::Vec2 pos,

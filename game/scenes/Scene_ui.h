@@ -11,6 +11,10 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 
+namespace eng {
+class VerticalLayoutGroup;
+}
+
 namespace rh {
 class TD_cheker;
 }
@@ -56,6 +60,9 @@ eng::GameObject* make_stretched(eng::GameObject* parent, const std::string& name
 eng::Image* make_panel(eng::GameObject* parent, const std::string& name, eng::Vec2 size, eng::Vec2 pos, eng::Color color);
 eng::Text* make_text(eng::GameObject* parent, const std::string& name, const std::string& text, eng::Vec2 size,
                      eng::Vec2 pos, int font_size, eng::Color color, eng::FontStyle style = eng::FontStyle::regular);
+// The growing column of a scrolled list under `view`: anchored at the top centre, its rows laid
+// out downwards `spacing` apart, centred, each at its own height, the column as tall as they are.
+eng::VerticalLayoutGroup* make_list_column(eng::GameObject* view, const std::string& name, eng::Vec2 size, float spacing);
 eng::Button* make_button(eng::GameObject* parent, const std::string& name, const std::string& label, eng::Vec2 pos,
                          std::function<void()> on_click, eng::Vec2 size = kButtonSize);
 

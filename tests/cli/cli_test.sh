@@ -3,14 +3,7 @@
 set -u
 game="$1"
 variant="${2:-player}"  # player or developer: which build this is
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-failures=0
-passes=0
-check() {  # check NAME CONDITION...
-  local name="$1"; shift
-  if "$@"; then passes=$((passes + 1)); else echo "FAILED: $name"; failures=$((failures + 1)); fi
-}
+source "$(dirname "$0")/check.sh"
 
 "$game" --headless --frames 120 --data-dir "$work/d1" >"$work/out" 2>"$work/err"
 check "headless run exits 0" test $? -eq 0
@@ -48,5 +41,4 @@ check "--help exits 0" test $? -eq 0
 "$game" --version >"$work/out" 2>&1
 check "--version names the game" grep -q "railhaul" "$work/out"
 
-echo "cli: $passes passed, $failures failed"
-test "$failures" -eq 0
+report "cli"

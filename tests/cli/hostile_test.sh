@@ -5,14 +5,7 @@
 # old data must still be on disk.
 set -u
 game="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-failures=0
-passes=0
-check() {  # check NAME CONDITION...
-  local name="$1"; shift
-  if "$@"; then passes=$((passes + 1)); else echo "FAILED: $name"; failures=$((failures + 1)); fi
-}
+source "$(dirname "$0")/check.sh"
 run() {  # run DATA_DIR [ARGS...]: the game, headless, a few frames, under the hang guard
   local dir="$1"; shift
   timeout 20 "$game" --headless --frames 400 --data-dir "$dir" "$@" >"$dir.out" 2>"$dir.err"
@@ -77,5 +70,4 @@ check "file-size limit: exits 0" test $rc -eq 0
 check "file-size limit: the failed write is logged" grep -q "Could not write stored settings" "$dir.err"
 check "file-size limit: the old settings stay" cmp -s "$dir/prefs.json" "$work/prefs.before"
 
-echo "hostile data folder: $passes passed, $failures failed"
-test "$failures" -eq 0
+report "hostile data folder"

@@ -17,32 +17,17 @@
 #include "engine/core/outside_file.h"
 #include "engine/core/prefs.h"
 #include "engine/core/saved_text.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    path = fs::temp_directory_path() / ("railhaul-outside-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(path);
-    fs::create_directories(path);
-  }
-  ~TempDir() { fs::remove_all(path); }
-};
-
-std::string read_all(const fs::path& f) {
-  std::ifstream in(f, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using rh_test::read_all;
+using rh_test::TempDir;
 
 TEST(OutsideFile, OnlyRegularFilesWithinTheLimitAreRead) {
   using Status = eng::outside::FileText::Status;
-  TempDir dir;
+  TempDir dir{"outside"};
   const fs::path p = dir.path;
   std::ofstream(p / "small") << "hello";
   std::ofstream(p / "at-limit") << std::string(64, 'x');
@@ -158,7 +143,7 @@ TEST(SavedTextBounds, ListsAreCutAtTheirBoundWhileReading) {
 }
 
 TEST(PrefsAside, TwoDamagedFilesInOneSecondAreBothKept) {
-  TempDir dir;
+  TempDir dir{"outside"};
   const fs::path file = dir.path / "prefs.json";
   const std::string damaged[] = {"first {", "second ["};
   for (const auto& text : damaged) {
@@ -173,7 +158,7 @@ TEST(PrefsAside, TwoDamagedFilesInOneSecondAreBothKept) {
 }
 
 TEST(LogFile, ItMovesToTheOlderLogPastItsBound) {
-  TempDir dir;
+  TempDir dir{"outside"};
   ASSERT_TRUE(eng::log::open_file(dir.path / "log.txt"));
   eng::log::set_stderr(false);
   const std::string line(1000, 'x');
@@ -187,7 +172,7 @@ TEST(LogFile, ItMovesToTheOlderLogPastItsBound) {
 }
 
 TEST(FileSizeLimit, AWritePastItFailsAndTheOldFileStays) {
-  TempDir dir;
+  TempDir dir{"outside"};
   const fs::path file = dir.path / "prefs.json";
   {
     eng::Prefs p(file);

@@ -5,29 +5,16 @@
 
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    path = fs::temp_directory_path() / ("railhaul-prefs-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(path);
-    fs::create_directories(path);
-  }
-  ~TempDir() { fs::remove_all(path); }
-};
-
-std::string read_all(const fs::path& p) {
-  std::ifstream in(p);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using rh_test::read_all;
+using rh_test::TempDir;
 
 TEST(Prefs, ValuesKeepTheirKindAcrossAFlush) {
-  TempDir dir;
+  TempDir dir{"prefs"};
   fs::path file = dir.path / "prefs.json";
   {
     eng::Prefs p(file);
@@ -59,7 +46,7 @@ TEST(Prefs, ValuesKeepTheirKindAcrossAFlush) {
 TEST(Prefs, DamagedFilesAreMovedAsideAndTheGameStartsEmpty) {
   const char* cases[] = {"garbage", "[1, 2]", "{\"a\": [1]}", "{\"a\": 1", "{\"a\": null}", ""};
   for (const char* text : cases) {
-    TempDir dir;
+    TempDir dir{"prefs"};
     fs::path file = dir.path / "prefs.json";
     { std::ofstream(file) << text; }
     eng::LogCapture log;
@@ -77,7 +64,7 @@ TEST(Prefs, DamagedFilesAreMovedAsideAndTheGameStartsEmpty) {
 }
 
 TEST(Prefs, FailedWriteKeepsTheOldFileAndReportsIt) {
-  TempDir dir;
+  TempDir dir{"prefs"};
   fs::path file = dir.path / "prefs.json";
   eng::Prefs p(file);
   p.set_int("a", 1);
@@ -99,7 +86,7 @@ TEST(Prefs, FailedWriteKeepsTheOldFileAndReportsIt) {
 namespace {
 
 TEST(Prefs, TextsWithEscapesAndBadBytesSurviveAFlush) {
-  TempDir dir;
+  TempDir dir{"prefs"};
   fs::path file = dir.path / "prefs.json";
   const std::string tricky = "quote\" back\\ line\n tab\t ctl\x01 ünï €𝄞";
   {

@@ -13,28 +13,13 @@
 #include "engine/core/main_thread.h"
 #include "engine/platform/protected_storage.h"
 #include "engine/services/local_notifications.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    path = fs::temp_directory_path() / ("railhaul-files-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(path);
-    fs::create_directories(path);
-  }
-  ~TempDir() { fs::remove_all(path); }
-};
-
-std::string read_all(const fs::path& f) {
-  std::ifstream in(f, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using rh_test::read_all;
+using rh_test::TempDir;
 
 eng::LocalNotification reminder(int i) {
   eng::LocalNotification n;
@@ -44,7 +29,7 @@ eng::LocalNotification reminder(int i) {
 }
 
 TEST(NotificationsFile, ManyRemindersAreOneWriteAndTheScheduleIsBounded) {
-  TempDir dir;
+  TempDir dir{"files"};
   const fs::path file = dir.path / "notifications.json";
   eng::main_thread().drain();
   {
@@ -85,7 +70,7 @@ TEST(NotificationsFile, AScheduleThatCannotBeReadIsKeptAside) {
   cases[2].body = many + "]}";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    TempDir dir;
+    TempDir dir{"files"};
     const fs::path file = dir.path / "notifications.json";
     std::ofstream(file, std::ios::binary) << c.body;
     eng::LogCapture log;
@@ -109,7 +94,7 @@ TEST(NotificationsFile, AScheduleThatCannotBeReadIsKeptAside) {
 }
 
 TEST(SecretsFile, SpecialFilesAreRefusedAndOpenEntriesTightened) {
-  TempDir dir;
+  TempDir dir{"files"};
   const fs::path secrets = dir.path / "secrets";
   eng::FileProtectedStorage storage(secrets);
   ASSERT_TRUE(storage.write("key", "s3cret"));
