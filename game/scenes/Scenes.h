@@ -11,5 +11,7 @@ void build_Menu(eng::Scene& scene);
 void build_Map(eng::Scene& scene);
 void build_Cargo_manipulator(eng::Scene& scene);
 void build_Gameplay(eng::Scene& scene);
+// Developer build only.
+void build_TrainRig(eng::Scene& scene);
 
 }  // namespace rh::scenes
