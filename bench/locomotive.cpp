@@ -37,26 +37,10 @@ const rh::ContentPack& pack() {
   return p;
 }
 
-// The raw train with the rig train's figures.
-raw_train::TrainSpec spec() {
-  raw_train::TrainSpec s;
-  s.loco_length = 10;
-  s.loco_mass = 5.5f;
-  s.loco_wheel_radius = 0.5f;
-  s.loco_wheel_mass = 0.25f;
-  s.car_length = 12;
-  s.car_mass = 1.7f + 3;
-  s.car_wheel_radius = 0.45f;
-  s.car_wheel_mass = 0.12f;
-  s.gap = 0.4f;
-  s.suspension_frequency = 8;
-  s.suspension_damping = 0.8f;
-  s.coupling_frequency = 3;
-  s.coupling_damping = 0.9f;
-  s.motor_speed = -1000;
-  s.motor_torque = 8;
-  return s;
-}
+// The raw train: the shared reference (a locomotive on four wheels and ten cars on four wheels,
+// spring couplings), the same count and kinds of bodies and joints as the rig's train but for
+// the rig locomotive's three welded tanks. Its own figures keep it on its waving track.
+raw_train::TrainSpec spec() { return raw_train::TrainSpec{}; }
 
 struct Rig {
   eng::World world;
