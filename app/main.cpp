@@ -7,6 +7,7 @@
 #include "engine/app/app.h"
 #include "engine/app/command_line.h"
 #include "engine/core/log.h"
+#include "engine/core/outside_file.h"
 #include "engine/core/paths.h"
 #include "engine/core/prefs.h"
 #include "engine/core/random.h"
@@ -20,6 +21,9 @@
 #include "game/Game.h"
 #include "game/ServiceViews.h"
 #include "game/content/ContentPack.h"
+#include "game/map/Map_scene_values.h"
+#include "game/gameplay/Generator_random_location/Track_content.h"
+#include "game/menu/Garage_settings.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -45,6 +49,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   eng::paths::set_data_dir(data_dir);
+  // Past a file-size limit a write fails and is logged, the old file kept; it never kills us.
+  eng::outside::ignore_file_size_signal();
   eng::log::open_file(data_dir / "log.txt");
   eng::log_info("railhaul {} starting, data in {}", RAILHAUL_VERSION, data_dir.string());
 
@@ -77,6 +83,36 @@ int main(int argc, char** argv) {
     return 1;
   }
   rh::ContentPack::install(&content);
+  {
+    std::vector<rh::ContentProblem> map_problems;
+    if (!rh::Map_scene_values::load(eng::paths::content_dir(), map_problems)) {
+      eng::log_error("The map's values in {} cannot be used:", (eng::paths::content_dir() / "scenes" / "map.json").string());
+      for (const auto& p : map_problems) eng::log_error("content: {}", p.text());
+      eng::log::close_file();
+      return 1;
+    }
+  }
+  // The track's chunk sets, props and scenery, read as strictly.
+  static rh::Track_content track;
+  std::vector<rh::ContentProblem> track_problems;
+  if (!rh::Track_content::read(eng::paths::content_dir() / "track", track, track_problems)) {
+    eng::log_error("The track content in {} cannot be used:", (eng::paths::content_dir() / "track").string());
+    for (const auto& p : track_problems) eng::log_error("content: {}", p.text());
+    eng::log::close_file();
+    return 1;
+  }
+  rh::Track_content::install(&track);
+  // The garage's designer values: read strictly, like the pack.
+  {
+    static rh::Garage_settings garage;
+    std::vector<rh::ContentProblem> garage_problems;
+    if (!rh::read_garage_settings(eng::paths::content_dir() / "scenes" / "garage.json", garage, garage_problems)) {
+      for (const auto& p : garage_problems) eng::log_error("content: {}", p.text());
+      eng::log::close_file();
+      return 1;
+    }
+    rh::Garage_settings::install(&garage);
+  }
 
   int code = 0;
   {
@@ -98,6 +134,7 @@ int main(int argc, char** argv) {
   }
   rh::UninstallServiceViews();
   rh::ContentPack::install(nullptr);
+  rh::Track_content::install(nullptr);
   eng::crash::uninstall();
   eng::install_metrics(nullptr);
   eng::install_analytics(nullptr);

@@ -40,7 +40,7 @@ const rh::ContentPack& pack() {
 // The raw train: the shared reference (a locomotive on four wheels and ten cars on four wheels,
 // spring couplings), the same count and kinds of bodies and joints as the rig's train but for
 // the rig locomotive's three welded tanks. Its own figures keep it on its waving track.
-raw_train::TrainSpec spec() { return raw_train::TrainSpec{}; }
+raw_train::TrainParams spec() { return raw_train::TrainParams{}; }
 
 struct Rig {
   eng::World world;

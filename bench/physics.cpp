@@ -15,7 +15,7 @@
 
 namespace {
 
-using raw_train::TrainSpec;
+using raw_train::TrainParams;
 
 constexpr int kSettle = 50;   // steps before timing: the train drops onto its suspension
 constexpr int kSteps = 3000;  // timed steps per iteration: a minute of driving
@@ -27,7 +27,7 @@ struct EngineTrain {
   eng::World world;
   std::vector<eng::Rigidbody2D*> bodies;  // locomotive, then cars
 
-  explicit EngineTrain(const TrainSpec& s) {
+  explicit EngineTrain(const TrainParams& s) {
     using namespace eng;
     auto grip = std::make_shared<PhysicsMaterial2D>("rail", s.friction);
     GameObject* track = world.create_object("track");
@@ -58,7 +58,7 @@ struct EngineTrain {
       rd.angular_damping = 0.0f;
       auto* rb = body->add_component<Rigidbody2D>(rd);
       bodies.push_back(rb);
-      for (int k = 0; k < TrainSpec::kWheels; ++k) {
+      for (int k = 0; k < TrainParams::kWheels; ++k) {
         float dx = raw_train::wheel_offset(length, r, k);
         GameObject* w = world.create_object("wheel");
         w->set_position({x + dx, y - height * 0.5f - r, 0});
@@ -107,12 +107,12 @@ struct EngineTrain {
 
 template <class Train>
 void run(benchmark::State& state, double* us_per_step_out) {
-  TrainSpec spec;
+  TrainParams params;
   double total_us = 0;
   long steps = 0;
   float travelled = 0;
   for (auto _ : state) {
-    Train train(spec);
+    Train train(params);
     for (int i = 0; i < kSettle; ++i) train.step();
     auto t0 = std::chrono::steady_clock::now();
     for (int i = 0; i < kSteps; ++i) train.step();
@@ -125,14 +125,14 @@ void run(benchmark::State& state, double* us_per_step_out) {
       state.SkipWithError("the train left the track");
       return;
     }
-    if constexpr (std::is_same_v<Train, raw_train::RawTrain>) travelled = train.locomotive()->GetPosition().x - spec.start_x;
-    else travelled = train.bodies.front()->position().x - spec.start_x;
+    if constexpr (std::is_same_v<Train, raw_train::RawTrain>) travelled = train.locomotive()->GetPosition().x - params.start_x;
+    else travelled = train.bodies.front()->position().x - params.start_x;
   }
   double per_step = total_us / double(steps);
   if (us_per_step_out) *us_per_step_out = per_step;
   state.counters["us_per_step"] = per_step;
   state.counters["travelled"] = travelled;
-  state.counters["x_real_time"] = spec.step * 1e6 / per_step;
+  state.counters["x_real_time"] = params.step * 1e6 / per_step;
 }
 
 void BM_TrainRawBox2D(benchmark::State& state) { run<raw_train::RawTrain>(state, &g_raw_us_per_step); }

@@ -3,10 +3,10 @@
 // engine: a locomotive on 4 wheels (wheel joints with motors) and 10 cars on 4 wheels each,
 // coupled by springs, on an 8 km waving track of edge chains — 55 moving bodies and the
 // track's static body, 56 in all. Benchmarks of the engine's physics, the locomotive and the
-// cars build the same train from their own parts (TrainSpec holds every number) and compare
+// cars build the same train from their own parts (TrainParams holds every number) and compare
 // their time per step with this one.
 //
-//   raw_train::RawTrain train(raw_train::TrainSpec{});
+//   raw_train::RawTrain train(raw_train::TrainParams{});
 //   for (...) train.step();
 //   bool ok = train.on_track();
 #include <box2d/box2d.h>
@@ -17,7 +17,7 @@
 
 namespace raw_train {
 
-struct TrainSpec {
+struct TrainParams {
   // World
   float gravity = -9.81f;
   float step = 0.02f;
@@ -51,7 +51,7 @@ struct TrainSpec {
 inline float track_height(float x) { return 2.0f * std::sin(x / 60.0f) + 0.5f * std::sin(x / 13.0f); }
 
 // The points of one track piece in world coordinates, left to right.
-inline std::vector<b2Vec2> track_piece(const TrainSpec& s, int piece) {
+inline std::vector<b2Vec2> track_piece(const TrainParams& s, int piece) {
   std::vector<b2Vec2> pts;
   float x0 = float(piece) * s.piece_length;
   int n = int(std::lround(s.piece_length / s.sample));
@@ -62,10 +62,10 @@ inline std::vector<b2Vec2> track_piece(const TrainSpec& s, int piece) {
   return pts;
 }
 
-inline int piece_count(const TrainSpec& s) { return int(std::lround(s.track_length / s.piece_length)); }
+inline int piece_count(const TrainParams& s) { return int(std::lround(s.track_length / s.piece_length)); }
 
 // Where each body of the train starts: centre x of the locomotive, then each car's.
-inline float body_x(const TrainSpec& s, int index) {
+inline float body_x(const TrainParams& s, int index) {
   if (index == 0) return s.start_x;
   float x = s.start_x - s.loco_length * 0.5f - s.gap - s.car_length * 0.5f;
   return x - float(index - 1) * (s.car_length + s.gap);
@@ -74,18 +74,18 @@ inline float body_x(const TrainSpec& s, int index) {
 // Wheel k's offset along a body of `length` (4 wheels spread evenly, inset a wheel's radius).
 inline float wheel_offset(float length, float radius, int k) {
   float span = length - 3.0f * radius;
-  return -span * 0.5f + span * float(k) / float(TrainSpec::kWheels - 1);
+  return -span * 0.5f + span * float(k) / float(TrainParams::kWheels - 1);
 }
 
 class RawTrain {
  public:
-  explicit RawTrain(const TrainSpec& spec) : spec_(spec), world_(b2Vec2(0.0f, spec.gravity)) {
+  explicit RawTrain(const TrainParams& params) : params_(params), world_(b2Vec2(0.0f, params.gravity)) {
     build_track();
-    for (int i = 0; i <= spec_.cars; ++i) build_vehicle(i);
-    for (int i = 1; i <= spec_.cars; ++i) couple(i);
+    for (int i = 0; i <= params_.cars; ++i) build_vehicle(i);
+    for (int i = 1; i <= params_.cars; ++i) couple(i);
   }
 
-  void step() { world_.Step(spec_.step, spec_.velocity_iterations, spec_.position_iterations); }
+  void step() { world_.Step(params_.step, params_.velocity_iterations, params_.position_iterations); }
 
   b2World& world() { return world_; }
   b2Body* locomotive() const { return bodies_.front(); }
@@ -107,19 +107,19 @@ class RawTrain {
   void build_track() {
     b2BodyDef bd;
     track_ = world_.CreateBody(&bd);
-    const int pieces = piece_count(spec_);
+    const int pieces = piece_count(params_);
     for (int i = 0; i < pieces; ++i) {
-      std::vector<b2Vec2> pts = track_piece(spec_, i);
+      std::vector<b2Vec2> pts = track_piece(params_, i);
       // Box2D's chains are solid on the right of their direction: run right to left so the
       // top is solid. Ghosts are the neighbouring pieces' points (or the line continued).
       std::vector<b2Vec2> rev(pts.rbegin(), pts.rend());
-      b2Vec2 right_ghost = i + 1 < pieces ? track_piece(spec_, i + 1)[1] : rev[0] + (rev[0] - rev[1]);
-      b2Vec2 left_ghost = i > 0 ? track_piece(spec_, i - 1).rbegin()[1] : rev.back() + (rev.back() - rev[rev.size() - 2]);
+      b2Vec2 right_ghost = i + 1 < pieces ? track_piece(params_, i + 1)[1] : rev[0] + (rev[0] - rev[1]);
+      b2Vec2 left_ghost = i > 0 ? track_piece(params_, i - 1).rbegin()[1] : rev.back() + (rev.back() - rev[rev.size() - 2]);
       b2ChainShape chain;
       chain.CreateChain(rev.data(), int32(rev.size()), right_ghost, left_ghost);
       b2FixtureDef fd;
       fd.shape = &chain;
-      fd.friction = spec_.friction;
+      fd.friction = params_.friction;
       track_->CreateFixture(&fd);
     }
   }
@@ -137,18 +137,18 @@ class RawTrain {
 
   void build_vehicle(int index) {
     bool loco = index == 0;
-    float length = loco ? spec_.loco_length : spec_.car_length;
-    float height = loco ? spec_.loco_height : spec_.car_height;
-    float r = loco ? spec_.loco_wheel_radius : spec_.car_wheel_radius;
-    float x = body_x(spec_, index);
+    float length = loco ? params_.loco_length : params_.car_length;
+    float height = loco ? params_.loco_height : params_.car_height;
+    float r = loco ? params_.loco_wheel_radius : params_.car_wheel_radius;
+    float x = body_x(params_, index);
     float ground = track_height(x);
     b2BodyDef bd;
     bd.type = b2_dynamicBody;
-    bd.position = {x, ground + spec_.start_clearance + 2.0f * r + height * 0.5f};
+    bd.position = {x, ground + params_.start_clearance + 2.0f * r + height * 0.5f};
     b2Body* body = world_.CreateBody(&bd);
-    add_box(body, length, height, loco ? spec_.loco_mass : spec_.car_mass, spec_.friction);
+    add_box(body, length, height, loco ? params_.loco_mass : params_.car_mass, params_.friction);
     bodies_.push_back(body);
-    for (int k = 0; k < TrainSpec::kWheels; ++k) {
+    for (int k = 0; k < TrainParams::kWheels; ++k) {
       float dx = wheel_offset(length, r, k);
       b2BodyDef wd;
       wd.type = b2_dynamicBody;
@@ -158,17 +158,17 @@ class RawTrain {
       circle.m_radius = r;
       b2FixtureDef fd;
       fd.shape = &circle;
-      float mass = loco ? spec_.loco_wheel_mass : spec_.car_wheel_mass;
+      float mass = loco ? params_.loco_wheel_mass : params_.car_wheel_mass;
       fd.density = mass / (b2_pi * r * r);
-      fd.friction = spec_.friction;
+      fd.friction = params_.friction;
       wheel->CreateFixture(&fd);
       wheels_.push_back(wheel);
       b2WheelJointDef jd;
       jd.Initialize(body, wheel, wheel->GetPosition(), b2Vec2(0.0f, 1.0f));
       jd.enableMotor = true;
-      jd.motorSpeed = loco ? spec_.motor_speed * b2_pi / 180.0f : 0.0f;
-      jd.maxMotorTorque = loco ? spec_.motor_torque : 0.0f;
-      b2LinearStiffness(jd.stiffness, jd.damping, spec_.suspension_frequency, spec_.suspension_damping, body, wheel);
+      jd.motorSpeed = loco ? params_.motor_speed * b2_pi / 180.0f : 0.0f;
+      jd.maxMotorTorque = loco ? params_.motor_torque : 0.0f;
+      b2LinearStiffness(jd.stiffness, jd.damping, params_.suspension_frequency, params_.suspension_damping, body, wheel);
       world_.CreateJoint(&jd);
     }
   }
@@ -177,20 +177,20 @@ class RawTrain {
   void couple(int index) {
     b2Body* car = bodies_[size_t(index)];
     b2Body* ahead = bodies_[size_t(index - 1)];
-    float ahead_length = index == 1 ? spec_.loco_length : spec_.car_length;
+    float ahead_length = index == 1 ? params_.loco_length : params_.car_length;
     b2DistanceJointDef jd;
     jd.bodyA = car;
     jd.bodyB = ahead;
-    jd.localAnchorA = {spec_.car_length * 0.5f, 0.0f};
+    jd.localAnchorA = {params_.car_length * 0.5f, 0.0f};
     jd.localAnchorB = {-ahead_length * 0.5f, 0.0f};
-    jd.length = spec_.gap;
+    jd.length = params_.gap;
     jd.minLength = 0.0f;
     jd.maxLength = b2_maxFloat;
-    b2LinearStiffness(jd.stiffness, jd.damping, spec_.coupling_frequency, spec_.coupling_damping, car, ahead);
+    b2LinearStiffness(jd.stiffness, jd.damping, params_.coupling_frequency, params_.coupling_damping, car, ahead);
     world_.CreateJoint(&jd);
   }
 
-  TrainSpec spec_;
+  TrainParams params_;
   b2World world_;
   b2Body* track_ = nullptr;
   std::vector<b2Body*> bodies_;

@@ -17,6 +17,7 @@ void register_scenes(eng::World& world) {
   world.register_scene(Scene_names::scene_gameplay, scenes::build_Gameplay);
   setup_physics_layers();
   if (eng::developer_build()) world.register_scene("TrainRig", scenes::build_TrainRig);
+  if (eng::developer_build()) world.register_scene("PhysicsRig", scenes::build_PhysicsRig);
 }
 
 }  // namespace rh

@@ -4,10 +4,9 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/log.h"
+#include "engine/core/outside_file.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
@@ -22,18 +21,45 @@ struct LineError {
   std::string text;
 };
 
-// A message quotes words of the script file, which may hold anything: control bytes are shown
-// as \xNN and a very long message is cut, so the terminal and the log stay readable.
+// The length of the well-formed UTF-8 character of two or more bytes that starts `s`, else 1
+// (an ASCII byte or a byte that starts no well-formed character).
+size_t utf8_length(std::string_view s) {
+  const auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char c = b(0);
+  size_t n = 0;
+  unsigned char lo = 0x80, hi = 0xBF;
+  if (c >= 0xC2 && c <= 0xDF) n = 2;
+  else if (c >= 0xE0 && c <= 0xEF) n = 3, lo = c == 0xE0 ? 0xA0 : 0x80, hi = c == 0xED ? 0x9F : 0xBF;
+  else if (c >= 0xF0 && c <= 0xF4) n = 4, lo = c == 0xF0 ? 0x90 : 0x80, hi = c == 0xF4 ? 0x8F : 0xBF;
+  else return 1;
+  if (s.size() < n) return 1;
+  for (size_t k = 1; k < n; ++k)
+    if (k == 1 ? (b(k) < lo || b(k) > hi) : (b(k) & 0xC0) != 0x80) return 1;
+  return n;
+}
+
+// A message quotes words of the script file, which may hold anything: control bytes and bytes
+// that are not UTF-8 are shown as \xNN and a very long message is cut, so the terminal and the
+// log stay readable.
 std::string printable(std::string_view message) {
   constexpr size_t kMaxBytes = 400;
   std::string out;
-  for (unsigned char c : message) {
+  size_t i = 0;
+  while (i < message.size()) {
     if (out.size() >= kMaxBytes) {
       out += "...";
       break;
     }
-    if (c < 0x20 || c == 0x7f) out += fmt::format("\\x{:02x}", c);
+    const unsigned char c = static_cast<unsigned char>(message[i]);
+    const size_t n = utf8_length(message.substr(i));
+    if (n > 1) {
+      out.append(message.substr(i, n));
+      i += n;
+      continue;
+    }
+    if (c < 0x20 || c >= 0x7f) out += fmt::format("\\x{:02x}", c);
     else out += char(c);
+    ++i;
   }
   return out;
 }
@@ -93,7 +119,8 @@ ScriptTarget target_of(const std::string& word) {
 
 double seconds_of(const std::string& word, const char* what) {
   double v = 0;
-  if (!parse_number(word, v) || v < 0) throw LineError{std::string(what) + " needs a number of seconds (0 or more), not \"" + word + "\""};
+  if (!parse_number(word, v) || v < 0 || v > ScriptStep::kMaxSeconds)
+    throw LineError{fmt::format("{} needs a number of seconds from 0 to {}, not \"{}\"", what, ScriptStep::kMaxSeconds, word)};
   return v;
 }
 
@@ -161,6 +188,16 @@ ScriptStep parse_step(const std::vector<std::string>& w) {
     s.op = ScriptOp::key_hold;
     s.key = key_of(w[1]);
     s.seconds = seconds_of(w[2], "key_hold");
+  } else if (cmd == "wheel") {
+    expect_words(w, 2, 4, "wheel AMOUNT [at TARGET]");
+    s.op = ScriptOp::wheel;
+    double amount = 0;
+    if (!parse_number(w[1], amount)) throw LineError{"wheel needs a number of notches, not \"" + w[1] + "\""};
+    s.amount = float(amount);
+    if (w.size() >= 3) {
+      if (w[2] != "at" || w.size() != 4) throw LineError{"usage: wheel AMOUNT [at TARGET]"};
+      s.target = target_of(w[3]);
+    }
   } else if (cmd == "expect_scene") {
     expect_words(w, 2, 4, "expect_scene NAME [within SECONDS]");
     s.op = ScriptOp::expect_scene;
@@ -234,24 +271,13 @@ ScriptParse parse_script(std::string_view text, const std::string& file_name) {
 
 ScriptParse load_script(const std::filesystem::path& file) {
   ScriptParse r;
-  std::error_code ec;
-  // A folder opens as a stream on Linux and reads as nothing: it would pass for an empty script.
-  if (std::filesystem::is_directory(file, ec)) {
-    r.error = file.string() + ": is a folder, not a script file";
+  outside::FileText read = outside::read_file(file, outside::kMaxScriptBytes, "Script file");
+  if (!read.ok()) {
+    r.error = printable(file.string() + ": " +
+                        (read.refused() ? "cannot be read as a script file: " + read.problem : "cannot read the script file"));
     return r;
   }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    r.error = file.string() + ": cannot read the script file";
-    return r;
-  }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) {
-    r.error = file.string() + ": cannot read the script file";
-    return r;
-  }
-  return parse_script(ss.str(), file.string());
+  return parse_script(read.text, file.string());
 }
 
 // ---------------- running ----------------
@@ -300,7 +326,7 @@ void ScriptRunner::tick() {
       phase_ = 0;
       game_start_ = game_now();
       real_start_ = real_now();
-      log_info("script: line {}: {}", step.line, step.source);
+      log_info("script: line {}: {}", step.line, printable(step.source));
     }
     if (!run_step(step)) return;
     if (failed()) return;
@@ -393,6 +419,20 @@ bool ScriptRunner::run_step(ScriptStep& step) {
       }
       if (game_elapsed + kEps < step.seconds) return false;
       input_.inject_key(step.key, false);
+      return true;
+
+    case ScriptOp::wheel:
+      // The pointer moves over the target first (the wheel acts where the pointer is), then
+      // the wheel turns in the next frame.
+      if (phase_ == 0) {
+        if (!step.target.object.empty() || step.target.point) {
+          if (!locate_or_wait(step.target, from_)) return failed();
+          input_.inject_pointer_move(0, from_);
+        }
+        phase_ = 1;
+        return false;
+      }
+      input_.inject_wheel(step.amount);
       return true;
 
     case ScriptOp::expect_scene: {

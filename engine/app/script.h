@@ -33,7 +33,7 @@ class World;
 class Input;
 class GameObject;
 
-enum class ScriptOp { wait, click, hold, drag, key_press, key_down, key_up, key_hold, expect_scene, expect_object, screenshot, quit };
+enum class ScriptOp { wait, click, hold, drag, key_press, key_down, key_up, key_hold, wheel, expect_scene, expect_object, screenshot, quit };
 
 // An object to find, or a fixed frame point.
 struct ScriptTarget {
@@ -42,6 +42,9 @@ struct ScriptTarget {
 };
 
 struct ScriptStep {
+  // The longest wait, hold, drag or time-out a step may ask for (one hour).
+  static constexpr double kMaxSeconds = 3600.0;
+
   ScriptOp op = ScriptOp::wait;
   int line = 0;          // 1-based line in the file
   std::string source;    // the step as written (comments and blanks trimmed)
@@ -54,6 +57,7 @@ struct ScriptStep {
   SDL_Scancode key = SDL_SCANCODE_UNKNOWN;
   std::string name;      // scene, screenshot file
   int exit_code = 0;     // quit
+  float amount = 0;      // wheel notches (SDL counts one per notch)
 };
 
 struct Script {

@@ -9,12 +9,11 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/core/json_text.h"
 #include "engine/core/log.h"
+#include "engine/core/outside_file.h"
 
 namespace eng {
 
@@ -78,48 +77,59 @@ Prefs::Prefs(std::filesystem::path path) : path_(std::move(path)) { load(); }
 
 void Prefs::load() {
   values_.clear();
-  std::error_code ec;
-  if (!std::filesystem::exists(path_, ec)) return;
+  outside::FileText file = outside::read_file(path_, outside::kMaxPrefsBytes, "Stored settings");
+  if (file.status == outside::FileText::Status::missing) return;
 
-  std::ifstream in(path_, std::ios::binary);
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  std::string text = buffer.str();
-
-  std::string problem;
-  auto json = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (!in && !in.eof()) {
-    problem = "cannot read the file";
-  } else if (json.is_discarded()) {
-    problem = "not valid JSON";
-  } else if (!json.is_object()) {
-    problem = "not a JSON object";
-  } else {
-    for (auto& [key, value] : json.items()) {
-      if (value.is_number_integer() && value.get<int64_t>() >= INT32_MIN && value.get<int64_t>() <= INT32_MAX) {
-        values_[key] = int(value.get<int64_t>());
-      } else if (value.is_number_float() && std::isfinite(value.get<double>())) {
-        values_[key] = float(value.get<double>());
-      } else if (value.is_string()) {
-        values_[key] = value.get<std::string>();
-      } else {
-        problem = "the value of \"" + key + "\" is not an integer, number or text";
-        break;
+  std::string problem = file.problem;
+  if (file.ok()) {
+    auto json = nlohmann::json::parse(file.text, nullptr, /*allow_exceptions=*/false);
+    if (json.is_discarded()) {
+      problem = "not valid JSON";
+    } else if (!json.is_object()) {
+      problem = "not a JSON object";
+    } else {
+      for (auto& [key, value] : json.items()) {
+        if (value.is_number_integer() && value.get<int64_t>() >= INT32_MIN && value.get<int64_t>() <= INT32_MAX) {
+          values_[key] = int(value.get<int64_t>());
+        } else if (value.is_number_float() && std::isfinite(value.get<double>())) {
+          values_[key] = float(value.get<double>());
+        } else if (value.is_string()) {
+          values_[key] = value.get<std::string>();
+        } else {
+          problem = "the value of \"" + key + "\" is not an integer, number or text";
+          break;
+        }
       }
     }
   }
   if (problem.empty()) return;
 
   values_.clear();
-  std::filesystem::path aside = path_;
-  aside += ".corrupt-" + std::to_string(std::time(nullptr));
-  std::filesystem::rename(path_, aside, ec);
-  if (ec)
+  std::filesystem::path aside;
+  if (!move_aside(path_, ".corrupt-", aside))
     log_error("Stored settings {} are damaged ({}), and could not be moved aside: {}; starting with empty settings",
-              path_.string(), problem, ec.message());
+              path_.string(), problem, std::strerror(errno));
   else
     log_error("Stored settings {} are damaged ({}); moved aside as {} and starting with empty settings",
               path_.string(), problem, aside.string());
+}
+
+bool move_aside(const std::filesystem::path& path, std::string_view tag, std::filesystem::path& aside) {
+  const std::string stem = path.string() + std::string(tag) + std::to_string(std::time(nullptr));
+  for (int n = 0; n < 1000; ++n) {
+    aside = n == 0 ? stem : stem + "-" + std::to_string(n);
+    // Never over another file: two damaged files in one second get two names.
+    if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno == EINVAL || errno == ENOSYS) {
+      // A file system without the no-replace rename: look first (a race here is harmless).
+      std::error_code ec;
+      if (std::filesystem::exists(aside, ec)) continue;
+      return ::rename(path.c_str(), aside.c_str()) == 0;
+    }
+    if (errno != EEXIST) return false;
+  }
+  errno = EEXIST;
+  return false;
 }
 
 int Prefs::get_int(const std::string& key, int fallback) const {

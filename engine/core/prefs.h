@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace eng {
@@ -19,7 +20,8 @@ class Prefs {
   // An in-memory store (flush does nothing until a path is set).
   Prefs() = default;
   // Opens the store at `path`. A file that cannot be read as a JSON object of ints, floats and
-  // strings is moved aside as "<path>.corrupt-<unix time>", logged, and the store starts empty.
+  // strings (or is not a regular file, or is past its size limit) is moved aside as
+  // "<path>.corrupt-<unix time>[-n]", logged, and the store starts empty.
   explicit Prefs(std::filesystem::path path);
 
   int get_int(const std::string& key, int fallback = 0) const;
@@ -60,5 +62,9 @@ void install_prefs(Prefs* store);
 // why), leaving the old file in place.
 bool write_file_atomically(const std::filesystem::path& path, std::string_view contents, unsigned mode = 0644,
                            const std::filesystem::path& temporary = {});
+
+// Renames `path` to "<path><tag><unix time>", adding "-1", "-2"… when that name is taken, so
+// nothing is ever renamed over. Returns false (errno tells why) when it could not.
+bool move_aside(const std::filesystem::path& path, std::string_view tag, std::filesystem::path& aside);
 
 }  // namespace eng

@@ -48,6 +48,7 @@
 #include <vector>
 
 #include "engine/core/json_text.h"
+#include "engine/core/log.h"
 #include "engine/core/math.h"
 
 namespace eng {
@@ -142,6 +143,12 @@ void write(Json& j, const T& v) {
 }
 
 // ---- reading ----
+
+// Every list read from a text is bounded: items past kMaxListItems in one list, or past
+// kMaxTextItems in the whole text, are checked and passed over (a saved game's longest list,
+// a design list, holds a few hundred; a whole saved game a few thousand).
+inline constexpr size_t kMaxListItems = 4096;
+inline constexpr size_t kMaxTextItems = 65536;
 
 template <class T>
 bool read(const Json& j, T& v);
@@ -253,8 +260,9 @@ bool read(const Json& j, T& v) {
   } else if constexpr (is_vector<T>::value) {
     if (!j.is_array()) return false;
     T out;
-    out.reserve(j.size());
+    out.reserve(std::min(j.size(), kMaxListItems));
     for (const auto& item : j) {
+      if (out.size() >= kMaxListItems) break;  // the bound of every list read (below)
       typename T::value_type e{};
       read(item, e);
       out.push_back(std::move(e));
@@ -480,6 +488,12 @@ class TextReader {
       } else {
         T out;
         while (in_.next_item(first)) {
+          if (out.size() >= kMaxListItems || items_ >= kMaxTextItems) {
+            in_.skip_value();
+            ++dropped_;
+            continue;
+          }
+          ++items_;
           typename T::value_type e{};
           value(e);
           out.push_back(std::move(e));
@@ -546,6 +560,9 @@ class TextReader {
   // The offsets of the objects that name a field more than once: the checking walk finds
   // them, the reading walk is given them.
   std::vector<size_t> twice_;
+  // List items kept, and those passed over for the bounds.
+  size_t items_ = 0;
+  size_t dropped_ = 0;
 
  private:
   // An object that names a field more than once: as in a parsed tree, where a later member
@@ -670,15 +687,17 @@ bool from_text(std::string_view text, R& record, const KeyFilter& filter = {}) {
   detail::TextReader<false> reader(in, keys);
   reader.twice_ = std::move(twice);
   reader.record(record);
+  if (reader.dropped_ > 0)
+    log_warning("Saved text: {} list items past the bounds ({} in a list, {} in a text) were left out", reader.dropped_,
+                kMaxListItems, kMaxTextItems);
   return in.ok();
 }
 
-// Parses without exceptions; nullopt when the text is not JSON.
-inline std::optional<Json> parse(std::string_view text) {
-  Json j = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (j.is_discarded()) return std::nullopt;
-  return j;
-}
+// Parses without exceptions; nullopt when the text is not JSON. Takes what Json::parse takes
+// and builds the same tree (of a member named twice the last value counts, at the first one's
+// place), but in time linear in the text: the tree's own member insertion scans the object,
+// so an untrusted object of n members would cost n² there.
+std::optional<Json> parse(std::string_view text);
 
 }  // namespace saved
 }  // namespace eng

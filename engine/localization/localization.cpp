@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/core/log.h"
+#include "engine/core/outside_file.h"
 #include "engine/core/prefs.h"
 #include "engine/core/saved_text.h"
 
@@ -19,12 +20,9 @@ Localization g_builtin;
 Localization* g_installed = nullptr;
 
 bool read_file(const std::filesystem::path& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return false;
-  out = ss.str();
+  outside::FileText read = outside::read_file(path, outside::kMaxContentBytes, "localization:");
+  if (!read.ok()) return false;
+  out = std::move(read.text);
   return true;
 }
 
@@ -109,8 +107,10 @@ bool Localization::set_language_code(std::string_view code, bool remember) {
 bool Localization::set_language(std::string_view name, std::string_view code, bool remember) {
   for (size_t i = 0; i < languages_.size(); ++i) {
     if (languages_[i].name == name && languages_[i].code == code) {
+      const bool changed = current() != &languages_[i];
       current_ = int(i);
       if (remember) prefs().set_string(kLanguageSetting, std::string(code));
+      if (changed) language_changed.raise();
       return true;
     }
   }

@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/event.h"
+
 namespace eng {
 
 enum class TermStatus { found, missing, empty };
@@ -57,6 +59,10 @@ class Localization {
   bool set_language(std::string_view name, std::string_view code, bool remember = true);
   // Takes the language remembered in the stored settings, else the first language.
   void restore_language();
+
+  // Raised after the current language changed (not when the same one is chosen again); open
+  // screens redraw their texts on it.
+  Event<> language_changed;
 
   std::string current_language() const;
   std::string current_language_code() const;

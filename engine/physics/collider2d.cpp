@@ -8,29 +8,16 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/physics/convex_split.h"
+#include "engine/physics/frames.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody2d.h"
 
 namespace eng {
 
+using physics_frames::into_body;
+using physics_frames::object_angle;
+
 namespace {
-
-// The object's whole world transform as an affine map, read off three transformed points.
-Affine2D world_affine_of(const GameObject& obj) {
-  Vec3 o = obj.transform_point({0, 0, 0});
-  Vec3 x = obj.transform_point({1, 0, 0});
-  Vec3 y = obj.transform_point({0, 1, 0});
-  return {x.x - o.x, x.y - o.y, y.x - o.x, y.y - o.y, o.x, o.y};
-}
-
-// Into the frame of a body at `p` turned by `degrees`: R(−θ) (q − p).
-Affine2D into_body(const Affine2D& m, Vec2 p, float degrees) {
-  float r = -degrees * kDeg2Rad;
-  float cs = std::cos(r), sn = std::sin(r);
-  auto rot = [&](float x, float y) { return Vec2{cs * x - sn * y, sn * x + cs * y}; };
-  Vec2 ca = rot(m.a, m.b), cc = rot(m.c, m.d), t = rot(m.tx - p.x, m.ty - p.y);
-  return {ca.x, ca.y, cc.x, cc.y, t.x, t.y};
-}
 
 // Box2D cannot tell points closer than this apart (and asserts on them).
 constexpr float kWeld = 2.0f * b2_linearSlop;
@@ -38,6 +25,8 @@ constexpr float kWeld = 2.0f * b2_linearSlop;
 // A convex Box2D polygon from points already in the body's frame; false for a piece too
 // small or thin for Box2D (it would replace it with a unit box).
 bool make_polygon(const std::vector<Vec2>& pts, b2PolygonShape& out) {
+  for (Vec2 p : pts)
+    if (!finite(p)) return false;
   std::vector<b2Vec2> v;
   for (Vec2 p : pts) {
     bool near = std::any_of(v.begin(), v.end(), [&](const b2Vec2& q) {
@@ -127,11 +116,11 @@ void Collider2D::build(PhysicsWorld2D& physics) {
   if (rb && !rb->body_) rb->create_body(physics);
   if (rb && !rb->body_) rb = nullptr;
 
-  Affine2D to_world = world_affine_of(obj);
+  Affine2D to_world = physics_frames::world_affine(obj);
   Affine2D to_body;
   if (rb) {
     GameObject& bo = rb->game_object();
-    to_body = into_body(to_world, bo.position().xy(), bo.rotation());
+    to_body = into_body(to_world, bo.position().xy(), object_angle(bo));
     body_ = rb->body_;
     rigidbody_ = rb;
     own_body_ = false;
@@ -140,9 +129,9 @@ void Collider2D::build(PhysicsWorld2D& physics) {
     b2BodyDef bd;
     bd.type = b2_staticBody;
     bd.position = {p.x, p.y};
-    bd.angle = obj.rotation() * kDeg2Rad;
+    bd.angle = object_angle(obj) * kDeg2Rad;
     body_ = physics.b2().CreateBody(&bd);
-    to_body = into_body(to_world, p.xy(), obj.rotation());
+    to_body = into_body(to_world, p.xy(), object_angle(obj));
     own_body_ = true;
     written_stamp_ = obj.transform_stamp();
     built_scale_ = obj.lossy_scale();
@@ -220,6 +209,22 @@ bool Collider2D::is_touching(const Collider2D& other) const {
   return physics_ && physics_->touching(*this, other);
 }
 
+Rect Collider2D::bounds() const {
+  bool any = false;
+  b2AABB box;
+  for (b2Fixture* f : fixtures()) {
+    for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) {
+      b2AABB child;
+      f->GetShape()->ComputeAABB(&child, f->GetBody()->GetTransform(), i);
+      if (any) box.Combine(child);
+      else box = child;
+      any = true;
+    }
+  }
+  if (!any) return {};
+  return {box.lowerBound.x, box.lowerBound.y, box.upperBound.x - box.lowerBound.x, box.upperBound.y - box.lowerBound.y};
+}
+
 bool Collider2D::overlap_point(Vec2 world_point) const {
   for (b2Fixture* f : fixtures())
     if (f->TestPoint({world_point.x, world_point.y})) return true;
@@ -256,12 +261,12 @@ void CircleCollider2D::set_radius(float radius) {
 void CircleCollider2D::make_shapes(const Affine2D& m, std::vector<std::unique_ptr<b2Shape>>& out) const {
   float sx = std::sqrt(m.a * m.a + m.b * m.b), sy = std::sqrt(m.c * m.c + m.d * m.d);
   float r = radius_ * std::max(sx, sy);
-  if (!(r > b2_linearSlop)) {
+  Vec2 c = m.apply(def_.offset);
+  if (!(r > b2_linearSlop) || !finite(r) || !finite(c)) {
     log_warning("CircleCollider2D on {}: radius {} is too small for the physics", game_object().name(), radius_);
     return;
   }
   auto shape = std::make_unique<b2CircleShape>();
-  Vec2 c = m.apply(def_.offset);
   shape->m_p = {c.x, c.y};
   shape->m_radius = r;
   out.push_back(std::move(shape));
@@ -273,7 +278,10 @@ PolygonCollider2D::PolygonCollider2D(const PolygonColliderDef2D& def) : Collider
 
 void PolygonCollider2D::set_points(std::vector<Vec2> points) {
   points_ = std::move(points);
-  if (!split_convex(points_, b2_maxPolygonVertices, pieces_))
+  std::vector<Vec2> usable;
+  for (Vec2 p : points_)
+    if (finite(p)) usable.push_back(p);
+  if (!split_convex(usable, b2_maxPolygonVertices, pieces_))
     log_warning("PolygonCollider2D: the outline of {} points crosses itself or has no area; {} pieces kept",
                 points_.size(), pieces_.size());
   shape_changed();
@@ -298,20 +306,35 @@ EdgeCollider2D::EdgeCollider2D(const EdgeColliderDef2D& def)
 bool EdgeCollider2D::faces(const b2Fixture* chain, const b2Vec2& world_point) const {
   if (fixtures_.size() != 2 || !body_) return true;
   const auto* forward = static_cast<const b2ChainShape*>(fixtures_[0]->GetShape());
+  const b2Vec2* v = forward->m_vertices;
+  const int n = forward->m_count;
   b2Vec2 p = body_->GetLocalPoint(world_point);
-  // The nearest segment decides; the forward chain is solid on the right of its direction.
-  float best = b2_maxFloat, side = 0;
-  for (int i = 0; i + 1 < forward->m_count; ++i) {
-    b2Vec2 v1 = forward->m_vertices[i], v2 = forward->m_vertices[i + 1];
-    b2Vec2 e = v2 - v1;
-    float t = b2Clamp(b2Dot(p - v1, e) / b2Max(b2Dot(e, e), b2_epsilon), 0.0f, 1.0f);
-    float d = b2DistanceSquared(p, v1 + t * e);
-    if (d < best) {
-      best = d;
-      side = b2Cross(e, p - v1);  // negative: on the right
+  // The forward chain is solid on the right of its direction.
+  bool right;
+  if (x_order_ != 0 && p.x >= std::min(v[0].x, v[n - 1].x) && p.x <= std::max(v[0].x, v[n - 1].x)) {
+    // A height line: the segment under the point by bisection, then above or below it. This
+    // runs for every shape near the line on every step, so it must be cheap.
+    int lo = 0, hi = n - 1;
+    while (hi - lo > 1) {
+      int mid = (lo + hi) / 2;
+      if ((v[mid].x - p.x) * float(x_order_) <= 0) lo = mid;
+      else hi = mid;
     }
+    right = b2Cross(v[hi] - v[lo], p - v[lo]) <= 0;
+  } else {
+    // Any other line: the nearest segment decides.
+    float best = b2_maxFloat, side = 0;
+    for (int i = 0; i + 1 < n; ++i) {
+      b2Vec2 e = v[i + 1] - v[i];
+      float t = b2Clamp(b2Dot(p - v[i], e) / b2Max(b2Dot(e, e), b2_epsilon), 0.0f, 1.0f);
+      float d = b2DistanceSquared(p, v[i] + t * e);
+      if (d < best) {
+        best = d;
+        side = b2Cross(e, p - v[i]);
+      }
+    }
+    right = side <= 0;
   }
-  bool right = side <= 0;
   return chain == fixtures_[0] ? right : !right;
 }
 
@@ -334,6 +357,7 @@ void EdgeCollider2D::make_shapes(const Affine2D& m, std::vector<std::unique_ptr<
   std::vector<b2Vec2> v;
   for (Vec2 p : points_) {
     Vec2 q = m.apply(p + def_.offset);
+    if (!finite(q)) continue;  // a broken point is left out
     if (!v.empty() && b2DistanceSquared(v.back(), b2Vec2(q.x, q.y)) <= kWeld * kWeld) continue;
     v.emplace_back(q.x, q.y);
   }
@@ -343,10 +367,15 @@ void EdgeCollider2D::make_shapes(const Affine2D& m, std::vector<std::unique_ptr<
   }
   const size_t n = v.size();
   // Ghosts: the given adjacent points, else the line continued straight.
-  b2Vec2 prev = adjacent_start_ ? [&] { Vec2 q = m.apply(*adjacent_start_ + def_.offset); return b2Vec2(q.x, q.y); }()
-                                : v[0] + (v[0] - v[1]);
-  b2Vec2 next = adjacent_end_ ? [&] { Vec2 q = m.apply(*adjacent_end_ + def_.offset); return b2Vec2(q.x, q.y); }()
-                              : v[n - 1] + (v[n - 1] - v[n - 2]);
+  auto ghost = [&](const std::optional<Vec2>& given, b2Vec2 end, b2Vec2 inner) {
+    if (given) {
+      Vec2 q = m.apply(*given + def_.offset);
+      if (finite(q)) return b2Vec2(q.x, q.y);
+    }
+    return end + (end - inner);
+  };
+  b2Vec2 prev = ghost(adjacent_start_, v[0], v[1]);
+  b2Vec2 next = ghost(adjacent_end_, v[n - 1], v[n - 2]);
   // One chain per direction: each is solid on its right-hand side only.
   auto forward = std::make_unique<b2ChainShape>();
   forward->CreateChain(v.data(), int32(n), prev, next);
@@ -359,9 +388,14 @@ void EdgeCollider2D::make_shapes(const Affine2D& m, std::vector<std::unique_ptr<
 
 void EdgeCollider2D::fixtures_made() {
   joinable_ = false;
+  x_order_ = 0;
   if (fixtures_.size() != 2) return;
   auto* chain = static_cast<b2ChainShape*>(fixtures_[0]->GetShape());
   const int n = chain->m_count;
+  int order = chain->m_vertices[1].x > chain->m_vertices[0].x ? 1 : -1;
+  bool strict = true;
+  for (int i = 0; i + 1 < n && strict; ++i) strict = (chain->m_vertices[i + 1].x - chain->m_vertices[i].x) * float(order) > 0;
+  x_order_ = strict ? order : 0;
   b2Vec2 w0 = body_->GetWorldPoint(chain->m_vertices[0]);
   b2Vec2 w1 = body_->GetWorldPoint(chain->m_vertices[1]);
   b2Vec2 wn = body_->GetWorldPoint(chain->m_vertices[n - 1]);
@@ -403,7 +437,7 @@ void EdgeCollider2D::fixtures_removed() {
 }
 
 void EdgeCollider2D::set_ghost(bool at_start, Vec2 world_ghost) {
-  if (fixtures_.size() != 2 || !body_) return;
+  if (fixtures_.size() != 2 || !body_ || !finite(world_ghost)) return;
   b2Vec2 g = body_->GetLocalPoint({world_ghost.x, world_ghost.y});
   // Box2D builds each segment's ghost vertices from the chain's on every collision test, so
   // changing them in place keeps the contacts (and the wheels resting on the line).

@@ -61,6 +61,8 @@ class Collider2D : public Component {
   void refresh();
 
   bool is_touching(const Collider2D& other) const;
+  // The world box around its shapes ({} while it has none).
+  Rect bounds() const;
   bool overlap_point(Vec2 world_point) const;
   // Fixtures now in the world (polygon pieces, chains), made now when still pending.
   const std::vector<b2Fixture*>& fixtures() const;
@@ -216,6 +218,7 @@ class EdgeCollider2D : public Collider2D {
   // World ends and the points next to them, for joining neighbours.
   Vec2 world_start_, world_second_, world_end_, world_before_end_;
   bool joinable_ = false;
+  int x_order_ = 0;  // +1 / −1: the built points run strictly right / left (a height line)
 };
 
 }  // namespace eng

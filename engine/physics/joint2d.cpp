@@ -14,12 +14,6 @@ namespace eng {
 
 namespace {
 b2Vec2 v2(Vec2 v) { return {v.x, v.y}; }
-Vec2 scale2(const GameObject& o) {
-  Vec3 s = o.lossy_scale();
-  return {s.x, s.y};
-}
-Vec2 mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
-Vec2 div_safe(Vec2 a, Vec2 b) { return {b.x != 0 ? a.x / b.x : a.x, b.y != 0 ? a.y / b.y : a.y}; }
 }  // namespace
 
 // ---------------- Joint2D ----------------
@@ -114,18 +108,29 @@ void Joint2D::build(PhysicsWorld2D& physics) {
     log_warning("Joint2D on {} is connected to its own body", game_object().name());
     return;
   }
+  // Anchors go through the objects' whole transforms (scale, mirroring, parents) into the
+  // bodies' frames, which match their objects after the sync.
   Frames f;
   f.a = ra->body_;
   f.b = rb ? rb->body_ : physics.ground_;
-  f.scale_a = scale2(ra->game_object());
-  f.local_a = mul(def_.anchor, f.scale_a);
+  Vec3 wa = ra->game_object().transform_point({def_.anchor.x, def_.anchor.y, 0});
+  b2Vec2 la = f.a->GetLocalPoint({wa.x, wa.y});
+  f.local_a = {la.x, la.y};
   if (def_.auto_configure_connected_anchor) {
-    b2Vec2 world_anchor = f.a->GetWorldPoint(v2(f.local_a));
-    b2Vec2 lb = f.b->GetLocalPoint(world_anchor);
+    b2Vec2 lb = f.b->GetLocalPoint({wa.x, wa.y});
     f.local_b = {lb.x, lb.y};
-    def_.connected_anchor = rb ? div_safe(f.local_b, scale2(rb->game_object())) : Vec2{world_anchor.x, world_anchor.y};
+    def_.connected_anchor = rb ? rb->game_object().inverse_transform_point(wa).xy() : Vec2{wa.x, wa.y};
+  } else if (rb) {
+    Vec3 wb = rb->game_object().transform_point({def_.connected_anchor.x, def_.connected_anchor.y, 0});
+    b2Vec2 lb = f.b->GetLocalPoint({wb.x, wb.y});
+    f.local_b = {lb.x, lb.y};
   } else {
-    f.local_b = rb ? mul(def_.connected_anchor, scale2(rb->game_object())) : def_.connected_anchor;
+    f.local_b = def_.connected_anchor;  // the world, at the origin
+  }
+  if (!finite(f.local_a) || !finite(f.local_b)) {
+    pending_ = false;
+    log_error("Joint2D on {}: an anchor is not a finite number; the joint is not built", game_object().name());
+    return;
   }
   joint_ = create(physics.b2(), f);
   if (!joint_) {
@@ -158,7 +163,11 @@ float Joint2D::reaction_torque() const {
 // ---------------- wheel ----------------
 
 WheelJoint2D::WheelJoint2D(const WheelJointDef2D& def)
-    : Joint2D(def), suspension_(def.suspension), use_motor_(def.use_motor), motor_(def.motor) {}
+    : Joint2D(def), suspension_(def.suspension), use_motor_(def.use_motor), motor_(def.motor) {
+  if (!finite(suspension_.frequency) || !finite(suspension_.damping_ratio) || !finite(suspension_.angle))
+    suspension_ = {};
+  if (!finite(motor_.motor_speed) || !finite(motor_.max_motor_torque)) motor_ = {};
+}
 
 b2Joint* WheelJoint2D::create(b2World& world, const Frames& f) {
   if (!axis_known_) {
@@ -202,6 +211,7 @@ void WheelJoint2D::update_springs() {
 }
 
 void WheelJoint2D::set_suspension(const JointSuspension2D& s) {
+  if (!finite(s.frequency) || !finite(s.damping_ratio) || !finite(s.angle)) return;
   bool new_angle = s.angle != suspension_.angle;
   suspension_ = s;
   if (new_angle) {
@@ -222,6 +232,7 @@ void WheelJoint2D::set_use_motor(bool on) {
 }
 
 void WheelJoint2D::set_motor(const JointMotor2D& m) {
+  if (!finite(m.motor_speed) || !finite(m.max_motor_torque)) return;
   motor_ = m;
   if (auto* j = static_cast<b2WheelJoint*>(joint_)) {
     j->SetMotorSpeed(m.motor_speed * kDeg2Rad);  // Box2D: radians per second
@@ -277,6 +288,7 @@ void HingeJoint2D::set_use_motor(bool on) {
 }
 
 void HingeJoint2D::set_motor(const JointMotor2D& m) {
+  if (!finite(m.motor_speed) || !finite(m.max_motor_torque)) return;
   motor_ = m;
   if (auto* j = static_cast<b2RevoluteJoint*>(joint_)) {
     j->SetMotorSpeed(m.motor_speed * kDeg2Rad);
@@ -322,20 +334,34 @@ float anchor_distance(const Joint2D::Frames& f) {
 }
 }  // namespace
 
-SpringJoint2D::SpringJoint2D(const SpringJointDef2D& def)
-    : Joint2D(def),
-      distance_(def.distance),
-      auto_distance_(def.auto_configure_distance),
-      frequency_(def.frequency),
-      damping_ratio_(def.damping_ratio) {}
+void LengthJoint2D::set_distance(float d) {
+  distance_ = std::max(0.0f, d);
+  auto_distance_ = false;
+  rebuild();
+}
 
-b2Joint* SpringJoint2D::create(b2World& world, const Frames& f) {
+void LengthJoint2D::set_auto_configure_distance(bool on) {
+  auto_distance_ = on;
+  measured_ = false;
+  rebuild();
+}
+
+float LengthJoint2D::length_for(const Frames& f) {
   if (auto_distance_ && !measured_) {
     distance_ = anchor_distance(f);  // measured once, then kept
     measured_ = true;
   }
+  return std::max(distance_, b2_linearSlop);
+}
+
+SpringJoint2D::SpringJoint2D(const SpringJointDef2D& def)
+    : LengthJoint2D(def, def.distance, def.auto_configure_distance),
+      frequency_(def.frequency),
+      damping_ratio_(def.damping_ratio) {}
+
+b2Joint* SpringJoint2D::create(b2World& world, const Frames& f) {
   b2DistanceJointDef d = distance_def(f, def_.enable_collision);
-  d.length = std::max(distance_, b2_linearSlop);
+  d.length = length_for(f);
   if (frequency_ > 0.0f) {
     // A spring: free between (almost) zero length and any stretch, pulled towards `length`.
     d.minLength = 0.0f;
@@ -356,18 +382,6 @@ void SpringJoint2D::update_springs() {
   j->SetDamping(damping);
 }
 
-void SpringJoint2D::set_distance(float d) {
-  distance_ = std::max(0.0f, d);
-  auto_distance_ = false;
-  rebuild();
-}
-
-void SpringJoint2D::set_auto_configure_distance(bool on) {
-  auto_distance_ = on;
-  measured_ = false;
-  rebuild();
-}
-
 void SpringJoint2D::set_frequency(float hz) {
   bool was_rigid = frequency_ <= 0.0f;
   frequency_ = std::max(0.0f, hz);
@@ -381,32 +395,16 @@ void SpringJoint2D::set_damping_ratio(float r) {
 }
 
 DistanceJoint2D::DistanceJoint2D(const DistanceJointDef2D& def)
-    : Joint2D(def), distance_(def.distance), auto_distance_(def.auto_configure_distance), max_only_(def.max_distance_only) {}
+    : LengthJoint2D(def, def.distance, def.auto_configure_distance), max_only_(def.max_distance_only) {}
 
 b2Joint* DistanceJoint2D::create(b2World& world, const Frames& f) {
-  if (auto_distance_ && !measured_) {
-    distance_ = anchor_distance(f);
-    measured_ = true;
-  }
   b2DistanceJointDef d = distance_def(f, def_.enable_collision);
-  d.length = std::max(distance_, b2_linearSlop);
+  d.length = length_for(f);
   d.maxLength = d.length;
   d.minLength = max_only_ ? 0.0f : d.length;  // a rope only stops stretching
   d.stiffness = 0.0f;
   d.damping = 0.0f;
   return world.CreateJoint(&d);
-}
-
-void DistanceJoint2D::set_distance(float d) {
-  distance_ = std::max(0.0f, d);
-  auto_distance_ = false;
-  rebuild();
-}
-
-void DistanceJoint2D::set_auto_configure_distance(bool on) {
-  auto_distance_ = on;
-  measured_ = false;
-  rebuild();
 }
 
 void DistanceJoint2D::set_max_distance_only(bool on) {

@@ -90,7 +90,6 @@ class Joint2D : public Component {
     b2Body* a = nullptr;
     b2Body* b = nullptr;
     Vec2 local_a, local_b;  // anchors in the bodies' frames
-    Vec2 scale_a{1, 1};     // signs and sizes of the own object's scale
   };
 
  protected:
@@ -186,6 +185,27 @@ class HingeJoint2D : public Joint2D {
   float reference_angle_ = 0.0f;  // radians, fixed when first built
 };
 
+// What the spring and the distance joint share: the length they keep, measured once from the
+// anchors when auto_configure_distance is on.
+class LengthJoint2D : public Joint2D {
+ public:
+  float distance() const { return distance_; }
+  void set_distance(float d);
+  bool auto_configure_distance() const { return auto_distance_; }
+  void set_auto_configure_distance(bool on);
+
+ protected:
+  LengthJoint2D(const JointDef2D& def, float distance, bool auto_distance)
+      : Joint2D(def), distance_(distance), auto_distance_(auto_distance) {}
+  // The length to build with (measuring it the first time when automatic).
+  float length_for(const Frames& frames);
+
+ private:
+  float distance_;
+  bool auto_distance_;
+  bool measured_ = false;
+};
+
 // A spring between two anchors: it pulls and pushes towards `distance`. Its connected anchor
 // is the connected body's own point (0, 0) unless set (no automatic anchor by default).
 struct SpringJointDef2D : JointDef2D {
@@ -196,13 +216,9 @@ struct SpringJointDef2D : JointDef2D {
   float damping_ratio = 0.0f;
 };
 
-class SpringJoint2D : public Joint2D {
+class SpringJoint2D : public LengthJoint2D {
  public:
   explicit SpringJoint2D(const SpringJointDef2D& def = {});
-  float distance() const { return distance_; }
-  void set_distance(float d);
-  bool auto_configure_distance() const { return auto_distance_; }
-  void set_auto_configure_distance(bool on);
   float frequency() const { return frequency_; }
   void set_frequency(float hz);
   float damping_ratio() const { return damping_ratio_; }
@@ -213,9 +229,6 @@ class SpringJoint2D : public Joint2D {
   void update_springs() override;
 
  private:
-  float distance_;
-  bool auto_distance_;
-  bool measured_ = false;
   float frequency_, damping_ratio_;
 };
 
@@ -228,13 +241,9 @@ struct DistanceJointDef2D : JointDef2D {
   bool max_distance_only = false;
 };
 
-class DistanceJoint2D : public Joint2D {
+class DistanceJoint2D : public LengthJoint2D {
  public:
   explicit DistanceJoint2D(const DistanceJointDef2D& def = {});
-  float distance() const { return distance_; }
-  void set_distance(float d);
-  bool auto_configure_distance() const { return auto_distance_; }
-  void set_auto_configure_distance(bool on);
   bool max_distance_only() const { return max_only_; }
   void set_max_distance_only(bool on);
 
@@ -242,9 +251,7 @@ class DistanceJoint2D : public Joint2D {
   b2Joint* create(b2World& world, const Frames& frames) override;
 
  private:
-  float distance_;
-  bool auto_distance_, max_only_;
-  bool measured_ = false;
+  bool max_only_;
 };
 
 // Holds the two bodies together as they stand when the joint is built, that is each time it is

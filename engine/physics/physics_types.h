@@ -151,4 +151,9 @@ struct RaycastHit2D {
 
 inline constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
+// Box2D asserts (and aborts the game) on many values that are not finite, and spreads them
+// through its trees otherwise: every value handed to it passes these first.
+inline bool finite(float v) { return v - v == 0.0f; }
+inline bool finite(Vec2 v) { return finite(v.x) && finite(v.y); }
+
 }  // namespace eng

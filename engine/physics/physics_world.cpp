@@ -7,6 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/physics/collider2d.h"
+#include "engine/physics/frames.h"
 #include "engine/physics/joint2d.h"
 #include "engine/physics/rigidbody2d.h"
 
@@ -110,7 +111,9 @@ Vec2 PhysicsWorld2D::gravity() const {
   return {g.x, g.y};
 }
 
-void PhysicsWorld2D::set_gravity(Vec2 g) { b2world_->SetGravity({g.x, g.y}); }
+void PhysicsWorld2D::set_gravity(Vec2 g) {
+  if (finite(g)) b2world_->SetGravity({g.x, g.y});
+}
 
 int PhysicsWorld2D::body_count() const { return b2world_->GetBodyCount() - 1; }
 
@@ -208,8 +211,14 @@ void PhysicsWorld2D::move_moved_bodies() {
         if (j->body_a_ == b || j->body_b_ == b) j->rebuild();
       pending_ = true;
     }
+    // The angle nearest the body's own, so joint angles and limits do not jump by 360°.
     Vec3 p = obj.position();
-    b->body_->SetTransform({p.x, p.y}, obj.rotation() * kDeg2Rad);
+    float angle = physics_frames::unwrap_near(physics_frames::object_angle(obj), b->body_->GetAngle() * kRad2Deg);
+    if (!finite(p.xy()) || !finite(angle)) {
+      log_error("Rigidbody2D on {}: its object was moved to a place that is not finite; the body stays", obj.name());
+      continue;
+    }
+    b->body_->SetTransform({p.x, p.y}, angle * kDeg2Rad);
     if (b->body_->GetType() != b2_staticBody) b->body_->SetAwake(true);
   }
   for (auto* c : colliders_) {
@@ -225,7 +234,9 @@ void PhysicsWorld2D::move_moved_bodies() {
       continue;
     }
     Vec3 p = obj.position();
-    c->body_->SetTransform({p.x, p.y}, obj.rotation() * kDeg2Rad);
+    float angle = physics_frames::object_angle(obj);
+    if (!finite(p.xy()) || !finite(angle)) continue;  // stays where it was
+    c->body_->SetTransform({p.x, p.y}, angle * kDeg2Rad);
   }
 }
 
@@ -243,7 +254,7 @@ void PhysicsWorld2D::write_transforms() {
     const b2Transform& xf = b->body_->GetTransform();
     float z = obj.position().z;
     obj.set_position({xf.p.x, xf.p.y, z});
-    obj.set_rotation(b->body_->GetAngle() * kRad2Deg);
+    physics_frames::set_object_angle(obj, b->body_->GetAngle() * kRad2Deg);
   }
   for (auto* b : write_order_)
     if (b->body_) b->written_stamp_ = b->game_object().transform_stamp();
@@ -251,58 +262,42 @@ void PhysicsWorld2D::write_transforms() {
 
 // ---------------- registration ----------------
 
+// Each list keeps its members' places in them (index_), so leaving is a swap with the last.
+template <class T>
+void PhysicsWorld2D::join(std::vector<T*>& list, T* item) {
+  item->index_ = int(list.size());
+  list.push_back(item);
+  item->pending_ = true;
+  pending_ = true;
+}
+
+template <class T>
+void PhysicsWorld2D::leave(std::vector<T*>& list, T* item) {
+  if (item->index_ < 0) return;
+  size_t i = size_t(item->index_);
+  list[i] = list.back();
+  list[i]->index_ = int(i);
+  list.pop_back();
+  item->index_ = -1;
+}
+
 void PhysicsWorld2D::add_body(Rigidbody2D* body) {
-  body->index_ = int(bodies_.size());
-  bodies_.push_back(body);
+  join(bodies_, body);
   int depth = 0;
   for (GameObject* o = body->game_object().parent(); o; o = o->parent()) ++depth;
   body->depth_ = depth;
-  body->pending_ = true;
   bodies_order_dirty_ = true;
-  pending_ = true;
 }
 
 void PhysicsWorld2D::remove_body(Rigidbody2D* body) {
-  if (body->index_ < 0) return;
-  size_t i = size_t(body->index_);
-  bodies_[i] = bodies_.back();
-  bodies_[i]->index_ = int(i);
-  bodies_.pop_back();
-  body->index_ = -1;
+  leave(bodies_, body);
   bodies_order_dirty_ = true;
 }
 
-void PhysicsWorld2D::add_collider(Collider2D* collider) {
-  collider->index_ = int(colliders_.size());
-  colliders_.push_back(collider);
-  collider->pending_ = true;
-  pending_ = true;
-}
-
-void PhysicsWorld2D::remove_collider(Collider2D* collider) {
-  if (collider->index_ < 0) return;
-  size_t i = size_t(collider->index_);
-  colliders_[i] = colliders_.back();
-  colliders_[i]->index_ = int(i);
-  colliders_.pop_back();
-  collider->index_ = -1;
-}
-
-void PhysicsWorld2D::add_joint(Joint2D* joint) {
-  joint->index_ = int(joints_.size());
-  joints_.push_back(joint);
-  joint->pending_ = true;
-  pending_ = true;
-}
-
-void PhysicsWorld2D::remove_joint(Joint2D* joint) {
-  if (joint->index_ < 0) return;
-  size_t i = size_t(joint->index_);
-  joints_[i] = joints_.back();
-  joints_[i]->index_ = int(i);
-  joints_.pop_back();
-  joint->index_ = -1;
-}
+void PhysicsWorld2D::add_collider(Collider2D* collider) { join(colliders_, collider); }
+void PhysicsWorld2D::remove_collider(Collider2D* collider) { leave(colliders_, collider); }
+void PhysicsWorld2D::add_joint(Joint2D* joint) { join(joints_, joint); }
+void PhysicsWorld2D::remove_joint(Joint2D* joint) { leave(joints_, joint); }
 
 void PhysicsWorld2D::reattach_colliders_under(GameObject& root) {
   for (auto* c : root.get_components_in_children<Collider2D>()) {
@@ -507,7 +502,7 @@ std::vector<RaycastHit2D> PhysicsWorld2D::ray(Vec2 origin, Vec2 direction, float
   sync();
   std::vector<RaycastHit2D> out;
   Vec2 dir = direction.normalized();
-  if (dir.sqr_length() == 0.0f || !(distance >= 0.0f)) return out;
+  if (!finite(origin) || !finite(dir) || dir.sqr_length() == 0.0f || !(distance >= 0.0f)) return out;
   float length = std::min(distance, kLongestRay);
   b2Vec2 p1(origin.x, origin.y);
 
@@ -550,6 +545,7 @@ std::vector<RaycastHit2D> PhysicsWorld2D::ray(Vec2 origin, Vec2 direction, float
 
 Collider2D* PhysicsWorld2D::overlap_point(Vec2 point, uint32_t layer_mask) {
   sync();
+  if (!finite(point)) return nullptr;
   PointCollector q;
   q.point = {point.x, point.y};
   q.mask = layer_mask;
@@ -560,6 +556,38 @@ Collider2D* PhysicsWorld2D::overlap_point(Vec2 point, uint32_t layer_mask) {
   box.upperBound = q.point + b2Vec2(b2_linearSlop, b2_linearSlop);
   b2world_->QueryAABB(&q, box);
   return q.found.empty() ? nullptr : q.found.front();
+}
+
+std::vector<Collider2D*> PhysicsWorld2D::overlap_circle_all(Vec2 center, float radius, uint32_t layer_mask) {
+  sync();
+  struct Query : b2QueryCallback {
+    b2CircleShape circle;
+    b2Transform at;
+    uint32_t mask;
+    bool triggers;
+    std::vector<Collider2D*> found;
+    bool ReportFixture(b2Fixture* fixture) override {
+      Collider2D* c = collider_of(fixture);
+      if (!c || !passes(*c, mask, triggers) || std::find(found.begin(), found.end(), c) != found.end()) return true;
+      for (int32 i = 0; i < fixture->GetShape()->GetChildCount(); ++i)
+        if (b2TestOverlap(fixture->GetShape(), i, &circle, 0, fixture->GetBody()->GetTransform(), at)) {
+          found.push_back(c);
+          break;
+        }
+      return true;
+    }
+  } q;
+  std::vector<Collider2D*> none;
+  if (!(radius > 0.0f) || !finite(radius) || !finite(center)) return none;
+  q.circle.m_radius = radius;
+  q.at.Set({center.x, center.y}, 0.0f);
+  q.mask = layer_mask;
+  q.triggers = queries_hit_triggers_;
+  b2AABB box;
+  box.lowerBound = {center.x - radius, center.y - radius};
+  box.upperBound = {center.x + radius, center.y + radius};
+  b2world_->QueryAABB(&q, box);
+  return q.found;
 }
 
 // ---------------- edges joined end to end ----------------

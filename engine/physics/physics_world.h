@@ -90,6 +90,8 @@ class PhysicsWorld2D : public WorldSystem {
                                         uint32_t layer_mask = kDefaultRaycastLayers);
   // The first collider under `layer_mask` that holds the point.
   Collider2D* overlap_point(Vec2 point, uint32_t layer_mask = kAllLayers);
+  // Every collider under `layer_mask` that overlaps the circle, each once.
+  std::vector<Collider2D*> overlap_circle_all(Vec2 center, float radius, uint32_t layer_mask = kAllLayers);
 
   b2World& b2() { return *b2world_; }
   int body_count() const;
@@ -124,6 +126,10 @@ class PhysicsWorld2D : public WorldSystem {
   void add_joint(Joint2D* joint);
   void remove_joint(Joint2D* joint);
   void mark_pending() { pending_ = true; }
+  template <class T>
+  void join(std::vector<T*>& list, T* item);
+  template <class T>
+  void leave(std::vector<T*>& list, T* item);
   // Colliders below `body`'s object that may belong to it now (or no longer).
   void reattach_colliders_under(GameObject& root);
 

@@ -4,8 +4,10 @@
 
 #include <box2d/box2d.h>
 
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider2d.h"
+#include "engine/physics/frames.h"
 #include "engine/physics/joint2d.h"
 #include "engine/physics/physics_world.h"
 
@@ -22,9 +24,24 @@ b2BodyType to_b2(RigidbodyType2D t) {
   }
   return b2_dynamicBody;
 }
+
+// Values Box2D refuses: not finite, negative damping.
+void sanitize(RigidbodyDef2D& d) {
+  d.mass = finite(d.mass) ? std::max(kMinMass, d.mass) : 1.0f;
+  if (!finite(d.gravity_scale)) d.gravity_scale = 1.0f;
+  d.linear_damping = finite(d.linear_damping) ? std::max(0.0f, d.linear_damping) : 0.0f;
+  d.angular_damping = finite(d.angular_damping) ? std::max(0.0f, d.angular_damping) : 0.0f;
+  if (!finite(d.velocity)) d.velocity = {};
+  if (!finite(d.angular_velocity)) d.angular_velocity = 0.0f;
+}
+
+bool refuse(const char* what, const GameObject& obj) {
+  log_error("Rigidbody2D on {}: {} is not a finite number; ignored", obj.name(), what);
+  return true;
+}
 }  // namespace
 
-Rigidbody2D::Rigidbody2D(const RigidbodyDef2D& def) : def_(def) { def_.mass = std::max(kMinMass, def_.mass); }
+Rigidbody2D::Rigidbody2D(const RigidbodyDef2D& def) : def_(def) { sanitize(def_); }
 
 Rigidbody2D::~Rigidbody2D() = default;
 
@@ -58,10 +75,16 @@ void Rigidbody2D::create_body(PhysicsWorld2D& physics) {
   if (body_) return;
   GameObject& obj = game_object();
   Vec3 p = obj.position();
+  float angle = physics_frames::object_angle(obj);
+  if (!finite(p.xy()) || !finite(angle)) {
+    log_error("Rigidbody2D on {}: its object's place is not finite; the body starts at the origin", obj.name());
+    p = {};
+    angle = 0.0f;
+  }
   b2BodyDef bd;
   bd.type = to_b2(def_.body_type);
   bd.position = {p.x, p.y};
-  bd.angle = obj.rotation() * kDeg2Rad;
+  bd.angle = angle * kDeg2Rad;
   bd.linearVelocity = {def_.velocity.x, def_.velocity.y};
   bd.angularVelocity = def_.angular_velocity * kDeg2Rad;
   bd.linearDamping = def_.linear_damping;
@@ -143,6 +166,7 @@ void Rigidbody2D::set_body_type(RigidbodyType2D type) {
 }
 
 void Rigidbody2D::set_mass(float mass) {
+  if (!finite(mass) && refuse("mass", game_object())) return;
   def_.mass = std::max(kMinMass, mass);
   if (body_) apply_mass();
 }
@@ -167,6 +191,7 @@ Vec2 Rigidbody2D::world_center_of_mass() const {
 }
 
 void Rigidbody2D::set_gravity_scale(float scale) {
+  if (!finite(scale) && refuse("gravity scale", game_object())) return;
   def_.gravity_scale = scale;
   if (body_) {
     body_->SetGravityScale(scale);
@@ -175,11 +200,13 @@ void Rigidbody2D::set_gravity_scale(float scale) {
 }
 
 void Rigidbody2D::set_linear_damping(float damping) {
+  if (!finite(damping) && refuse("linear damping", game_object())) return;
   def_.linear_damping = std::max(0.0f, damping);
   if (body_) body_->SetLinearDamping(def_.linear_damping);
 }
 
 void Rigidbody2D::set_angular_damping(float damping) {
+  if (!finite(damping) && refuse("angular damping", game_object())) return;
   def_.angular_damping = std::max(0.0f, damping);
   if (body_) body_->SetAngularDamping(def_.angular_damping);
 }
@@ -217,6 +244,7 @@ Vec2 Rigidbody2D::velocity() const {
 }
 
 void Rigidbody2D::set_velocity(Vec2 v) {
+  if (!finite(v) && refuse("velocity", game_object())) return;
   def_.velocity = v;
   if (body_) body_->SetLinearVelocity({v.x, v.y});
 }
@@ -226,6 +254,7 @@ float Rigidbody2D::angular_velocity() const {
 }
 
 void Rigidbody2D::set_angular_velocity(float degrees_per_second) {
+  if (!finite(degrees_per_second) && refuse("angular velocity", game_object())) return;
   def_.angular_velocity = degrees_per_second;
   if (body_) body_->SetAngularVelocity(degrees_per_second * kDeg2Rad);
 }
@@ -242,9 +271,12 @@ Vec2 Rigidbody2D::position() const {
   return {p.x, p.y};
 }
 
-float Rigidbody2D::rotation() const { return body_ ? body_->GetAngle() * kRad2Deg : game_object().rotation(); }
+float Rigidbody2D::rotation() const {
+  return body_ ? body_->GetAngle() * kRad2Deg : physics_frames::object_angle(game_object());
+}
 
 void Rigidbody2D::set_position(Vec2 p) {
+  if (!finite(p) && refuse("position", game_object())) return;
   GameObject& obj = game_object();
   obj.set_position({p.x, p.y, obj.position().z});
   if (body_) {
@@ -254,8 +286,9 @@ void Rigidbody2D::set_position(Vec2 p) {
 }
 
 void Rigidbody2D::set_rotation(float degrees) {
+  if (!finite(degrees) && refuse("rotation", game_object())) return;
   GameObject& obj = game_object();
-  obj.set_rotation(degrees);
+  physics_frames::set_object_angle(obj, degrees);
   if (body_) {
     body_->SetTransform(body_->GetPosition(), degrees * kDeg2Rad);
     written_stamp_ = obj.transform_stamp();
@@ -263,6 +296,7 @@ void Rigidbody2D::set_rotation(float degrees) {
 }
 
 void Rigidbody2D::add_force(Vec2 force, ForceMode2D mode) {
+  if (!finite(force) && refuse("force", game_object())) return;
   b2Body* b = b2_body();
   if (!b) return;
   if (mode == ForceMode2D::Impulse) b->ApplyLinearImpulseToCenter({force.x, force.y}, true);
@@ -270,6 +304,7 @@ void Rigidbody2D::add_force(Vec2 force, ForceMode2D mode) {
 }
 
 void Rigidbody2D::add_force_at_position(Vec2 force, Vec2 world_point, ForceMode2D mode) {
+  if ((!finite(force) || !finite(world_point)) && refuse("force", game_object())) return;
   b2Body* b = b2_body();
   if (!b) return;
   if (mode == ForceMode2D::Impulse) b->ApplyLinearImpulse({force.x, force.y}, {world_point.x, world_point.y}, true);
@@ -277,6 +312,7 @@ void Rigidbody2D::add_force_at_position(Vec2 force, Vec2 world_point, ForceMode2
 }
 
 void Rigidbody2D::add_torque(float torque, ForceMode2D mode) {
+  if (!finite(torque) && refuse("torque", game_object())) return;
   b2Body* b = b2_body();
   if (!b) return;
   if (mode == ForceMode2D::Impulse) b->ApplyAngularImpulse(torque, true);

@@ -3,10 +3,12 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <fstream>
 #include <string_view>
+#include <utility>
 
 namespace eng::device {
 namespace {
@@ -57,7 +59,15 @@ std::string system_language() {
       lang = s;
       break;
     }
-  if (lang.starts_with("ru")) return "Russian";
+  // The locale's language code, mapped onto the English names the game's language table uses.
+  static const std::pair<std::string_view, const char*> kNames[] = {
+      {"ru", "Russian"},   {"be", "Belarusian"}, {"pl", "Polish"},     {"fr", "French"},     {"pt", "Portuguese"},
+      {"de", "German"},    {"it", "Italian"},    {"es", "Spanish"},    {"tr", "Turkish"},    {"id", "Indonesian"},
+      {"hi", "Hindi"},     {"ms", "Malay"},      {"vi", "Vietnamese"}, {"zh", "Chinese"},    {"th", "Thai"},
+      {"ko", "Korean"},    {"ja", "Japanese"},   {"uk", "Ukrainian"},  {"kk", "Kazakh"},     {"en", "English"}};
+  std::string_view code = lang.substr(0, std::min(lang.find_first_of("_.@"), lang.size()));
+  for (const auto& [c, name] : kNames)
+    if (code == c) return name;
   return "English";
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "engine/core/log.h"
+#include "engine/core/outside_file.h"
 #include "engine/core/paths.h"
 #include "engine/core/prefs.h"
 
@@ -16,7 +17,6 @@ namespace eng {
 namespace {
 
 constexpr size_t kMaxName = 128;
-constexpr off_t kMaxValue = 64 * 1024;
 
 ProtectedStorage* g_installed = nullptr;
 
@@ -62,28 +62,29 @@ std::optional<std::string> FileProtectedStorage::read(std::string_view name) con
     return std::nullopt;
   }
   const std::filesystem::path path = dir_ / std::string(name);
-  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  // O_NONBLOCK: a FIFO planted here is refused, not waited on.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) {
     if (errno != ENOENT) log_error("Protected storage: cannot read entry {}: {}", name, std::strerror(errno));
     return std::nullopt;
   }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxValue) {
-    log_error("Protected storage: entry {} is not a readable secret", name);
+  outside::FileText value = outside::read_descriptor(fd, outside::kMaxSecretBytes);
+  if (!value.ok()) {
+    log_error("Protected storage: entry {} is not a readable secret ({})", name, value.problem);
     ::close(fd);
     return std::nullopt;
   }
-  std::string value(size_t(st.st_size), '\0');
-  size_t got = 0;
-  while (got < value.size()) {
-    ssize_t n = ::read(fd, value.data() + got, value.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    got += size_t(n);
+  // An entry others can read (copied in by hand, or from an older build) is closed to them.
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && (st.st_mode & 077) != 0) {
+    if (::fchmod(fd, 0600) == 0)
+      log_warning("Protected storage: entry {} was readable by others; now only by this user", name);
+    else
+      log_error("Protected storage: entry {} is readable by others and cannot be restricted: {}", name,
+                std::strerror(errno));
   }
   ::close(fd);
-  value.resize(got);
-  return value;
+  return std::move(value.text);
 }
 
 bool FileProtectedStorage::write(std::string_view name, std::string_view value) {

@@ -118,6 +118,20 @@ void DrawList::triangles(SDL_Texture* texture, const SDL_Vertex* vertices, int c
   for (int i = 0; i < index_count; ++i) indices_.push_back(base + indices[i]);
 }
 
+void DrawList::quads(SDL_Texture* texture, const SDL_Vertex* vertices, int count) {
+  if (count <= 0) return;
+  if (cpu_) {
+    raster_.quads(soft_image_of(texture), vertices, count);
+    ++draw_calls_;
+    return;
+  }
+  use(texture);
+  int base = int(vertices_.size());
+  vertices_.insert(vertices_.end(), vertices, vertices + size_t(count) * 4);
+  for (int q = 0; q < count; ++q, base += 4)
+    for (int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + k);
+}
+
 void DrawList::set_clip(const SDL_Rect* clip) {
   if (cpu_) {
     raster_.set_clip(clip);

@@ -24,6 +24,8 @@ class DrawList {
   // Axis-aligned quad with a sub-rectangle of texture coordinates (u0,v0)-(u1,v1).
   void rect(SDL_Texture* texture, Rect dst, Color color, float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1);
   void triangles(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices, int index_count);
+  // `count` parallelograms of four corners each, in order round the edge: one batch (particles).
+  void quads(SDL_Texture* texture, const SDL_Vertex* vertices, int count);
   // A clip rectangle (frame pixels) for what follows; null removes it.
   void set_clip(const SDL_Rect* clip);
   // The whole frame to one colour (the clip does not apply).

@@ -57,6 +57,16 @@ void Graphics::draw_frame(World& world) {
     if (&c->world() == &world && c->live()) cams.push_back(c);
   std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
 
+  std::vector<Renderable*> items = sorted_items(world);
+  for (Camera* cam : cams) draw_items(*cam, items);
+  on_draw_overlay.raise(*this);
+  draw_.flush();
+  stats_.draw_calls = draw_.draw_calls();
+  text_.end_frame();
+  video_.present();
+}
+
+std::vector<Renderable*> Graphics::sorted_items(World& world) {
   std::vector<Renderable*> items;
   items.reserve(Renderable::all().size());
   for (Renderable* it : Renderable::all())
@@ -66,28 +76,26 @@ void Graphics::draw_frame(World& world) {
     if (a->order_in_layer != b->order_in_layer) return a->order_in_layer < b->order_in_layer;
     return a->sequence() < b->sequence();
   });
+  return items;
+}
 
-  for (Camera* cam : cams) {
-    Rect px = cam->pixel_rect();
-    SDL_Rect clip{int(px.x), int(px.y), int(px.w + 0.5f), int(px.h + 0.5f)};
-    draw_.set_clip(&clip);
-    if (cam->clear) {
-      Color b = cam->background;
-      draw_.fill_rect(clip, {b.r, b.g, b.b, 1.0f});
-    }
-    Rect view = cam->world_rect();
-    for (Renderable* it : items) {
-      Rect wb = it->world_bounds();
-      if ((wb.w > 0 || wb.h > 0) && !overlaps(wb, view)) continue;
-      it->draw(*this, *cam);
-    }
-    draw_.set_clip(nullptr);
+void Graphics::draw_camera(World& world, const Camera& cam) { draw_items(cam, sorted_items(world)); }
+
+void Graphics::draw_items(const Camera& cam, const std::vector<Renderable*>& items) {
+  Rect px = cam.pixel_rect();
+  SDL_Rect clip{int(px.x), int(px.y), int(px.w + 0.5f), int(px.h + 0.5f)};
+  draw_.set_clip(&clip);
+  if (cam.clear) {
+    Color b = cam.background;
+    draw_.fill_rect(clip, {b.r, b.g, b.b, 1.0f});
   }
-  on_draw_overlay.raise(*this);
-  draw_.flush();
-  stats_.draw_calls = draw_.draw_calls();
-  text_.end_frame();
-  video_.present();
+  Rect view = cam.world_rect();
+  for (Renderable* it : items) {
+    Rect wb = it->world_bounds();
+    if ((wb.w > 0 || wb.h > 0) && !overlaps(wb, view)) continue;
+    it->draw(*this, cam);
+  }
+  draw_.set_clip(nullptr);
 }
 
 }  // namespace eng

@@ -14,6 +14,7 @@ namespace eng {
 
 class World;
 class Camera;
+class Renderable;
 
 // The size of the frame in pixels (the canvas and cameras map onto it). Follows the video
 // backend; 1280×720 before one exists.
@@ -47,6 +48,9 @@ class Graphics {
   Color clear_color{0.11f, 0.125f, 0.157f, 1.0f};
 
   void draw_frame(World& world);
+  // One camera's view: its background and the world drawables it sees, in drawing order
+  // (draw_frame does this for every camera).
+  void draw_camera(World& world, const Camera& camera);
   // Frames with CPU pixels (headless, or a window without graphics hardware) are drawn by the
   // CPU rasteriser (on by default); off draws a headless frame through SDL's software renderer
   // instead (to compare the two).
@@ -57,6 +61,9 @@ class Graphics {
   FrameStats& stats() { return stats_; }
 
  private:
+  std::vector<Renderable*> sorted_items(World& world);
+  void draw_items(const Camera& camera, const std::vector<Renderable*>& items);
+
   Video& video_;
   DrawList draw_;
   Textures textures_;

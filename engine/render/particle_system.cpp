@@ -41,16 +41,6 @@ void ParticleSystem::reserve_for_cap() {
   const size_t n = size_t(cap());
   if (particles_.capacity() < n) particles_.reserve(n);
   if (vertices_.capacity() < n * 4) vertices_.reserve(n * 4);
-  if (indices_.size() < n * 6) {
-    // The same two triangles for every quad, made once for the whole cap.
-    size_t q = indices_.size() / 6;
-    indices_.resize(n * 6);
-    for (; q < n; ++q) {
-      const int b = int(q * 4);
-      const int quad[6] = {b, b + 1, b + 2, b, b + 2, b + 3};
-      std::copy(quad, quad + 6, indices_.begin() + std::ptrdiff_t(q * 6));
-    }
-  }
   burst_fired_.resize(bursts.size(), 0);
 }
 
@@ -155,10 +145,15 @@ void ParticleSystem::simulate(float dt) {
       if (!emission_enabled) return;
       for (size_t b = 0; b < bursts.size() && b < burst_fired_.size(); ++b) {
         const ParticleBurst& burst = bursts[b];
-        while (burst_fired_[b] < burst.cycles && burst.time + float(burst_fired_[b]) * burst.interval < until) {
-          ++burst_fired_[b];
-          spawn(burst.count);
-        }
+        // The repeats due by `until` (those at burst.time + k × interval before it).
+        if (!(until > burst.time) || burst.cycles <= 0) continue;
+        long long due = burst.cycles;
+        if (burst.interval > 0.0f)
+          due = std::min<long long>(due, (long long)std::ceil(double(until - burst.time) / double(burst.interval)));
+        if (due <= burst_fired_[b]) continue;
+        const long long repeats = due - burst_fired_[b];
+        burst_fired_[b] = int(due);
+        if (burst.count > 0) spawn(int(std::min<long long>(repeats * burst.count, kMaxParticles)));
       }
     };
     if (burst_fired_.size() != bursts.size()) burst_fired_.resize(bursts.size(), 0);  // edited while playing
@@ -275,7 +270,7 @@ void ParticleSystem::draw(Graphics& g, const Camera& camera) {
     ++drawn;
   }
   if (drawn == 0) return;
-  g.draw().triangles(tex, vertices_.data(), int(vertices_.size()), indices_.data(), drawn * 6);
+  g.draw().quads(tex, vertices_.data(), drawn);
   g.stats().particles_drawn += drawn;
 }
 

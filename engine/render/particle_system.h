@@ -130,7 +130,6 @@ class ParticleSystem : public Renderable {
   std::vector<Particle> particles_;
   std::vector<int> burst_fired_;  // bursts' cycles fired in the current cycle
   std::vector<SDL_Vertex> vertices_;
-  std::vector<int> indices_;
   float cycle_time_ = 0.0f;
   float emit_carry_ = 0.0f;
   bool playing_ = false;

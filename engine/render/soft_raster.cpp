@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <mutex>
+#include <numeric>
 #include <thread>
 
 #if defined(__SSE2__)
@@ -508,7 +509,16 @@ void SoftRaster::copy(const SoftImage* image, SDL_Rect src, SDL_Rect dst, SDL_Co
 
 void SoftRaster::triangles(const SoftImage* image, const SDL_Vertex* vertices, int count, const int* indices,
                            int index_count) {
-  if (count <= 0 || index_count < 3) return;
+  polygons(image, vertices, count, indices, index_count, 3);
+}
+
+void SoftRaster::quads(const SoftImage* image, const SDL_Vertex* vertices, int count) {
+  polygons(image, vertices, count * 4, nullptr, count * 4, 4);
+}
+
+void SoftRaster::polygons(const SoftImage* image, const SDL_Vertex* vertices, int count, const int* indices,
+                          int index_count, int corners) {
+  if (count <= 0 || index_count < corners) return;
   float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
   bool uniform = true, wrap = false;
   for (int i = 0; i < count; ++i) {
@@ -535,15 +545,23 @@ void SoftRaster::triangles(const SoftImage* image, const SDL_Vertex* vertices, i
   cmd.color = argb(vertices[0].color);
   cmd.first_vertex = int(vertices_.size());
   cmd.first_index = int(indices_.size());
+  cmd.corners = corners;
   vertices_.insert(vertices_.end(), vertices, vertices + count);
-  for (int i = 0; i + 2 < index_count; i += 3) {
-    int a = indices[i], b = indices[i + 1], c = indices[i + 2];
-    if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) continue;
-    indices_.insert(indices_.end(), {a, b, c});
+  if (!indices) {
+    // Quads: the corners in the order given.
+    const size_t at = indices_.size();
+    indices_.resize(at + size_t(count));
+    std::iota(indices_.begin() + std::ptrdiff_t(at), indices_.end(), 0);
+  } else {
+    for (int i = 0; i + 2 < index_count; i += 3) {
+      int a = indices[i], b = indices[i + 1], c = indices[i + 2];
+      if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) continue;
+      indices_.insert(indices_.end(), {a, b, c});
+    }
   }
   cmd.index_count = int(indices_.size()) - cmd.first_index;
   if (cmd.index_count == 0) return;
-  if (cmd.index_count / 3 >= kBinnedTriangles) bin_triangles(cmd);
+  if (cmd.index_count / corners >= kBinnedTriangles) bin_triangles(cmd);
   push(cmd);
 }
 
@@ -557,16 +575,29 @@ void SoftRaster::bin_triangles(Command& c) {
   const int base = int(tri_bin_start_.size());
   tri_bin_start_.resize(size_t(base + bands + 1), 0);
   int* start = tri_bin_start_.data() + base;
+  const int nv = c.corners;
   auto band_range = [&](int t, int& b0, int& b1) {
-    float y0 = std::min({v[idx[t]].position.y, v[idx[t + 1]].position.y, v[idx[t + 2]].position.y});
-    float y1 = std::max({v[idx[t]].position.y, v[idx[t + 1]].position.y, v[idx[t + 2]].position.y});
-    b0 = std::clamp(int(std::floor(y0)) / kBandRows, 0, bands - 1);
-    b1 = std::clamp((int(std::ceil(y1)) + 1) / kBandRows, 0, bands - 1);
-    if (y1 < 0.0f || y0 > float(height_)) b1 = b0 - 1;  // off the frame: no band
+    float y0 = v[idx[t]].position.y, y1 = y0;
+    for (int k = 1; k < nv; ++k) {
+      y0 = std::min(y0, v[idx[t + k]].position.y);
+      y1 = std::max(y1, v[idx[t + k]].position.y);
+    }
+    if (!(y1 >= 0.0f && y0 <= float(height_))) {  // off the frame: no band
+      b0 = 0;
+      b1 = -1;
+      return;
+    }
+    // Rows from floor(y0) to ceil(y1), widened by one: the polygon's rows lie within.
+    b0 = std::min(int(std::max(y0, 0.0f)) / kBandRows, bands - 1);
+    b1 = std::min((int(std::min(y1, float(height_))) + 2) / kBandRows, bands - 1);
   };
-  for (int t = 0; t + 2 < c.index_count; t += 3) {
+  const int polys = c.index_count / nv;
+  tri_bin_band_.resize(size_t(polys) * 2);
+  for (int n = 0; n < polys; ++n) {
     int b0, b1;
-    band_range(t, b0, b1);
+    band_range(n * nv, b0, b1);
+    tri_bin_band_[size_t(n) * 2] = b0;
+    tri_bin_band_[size_t(n) * 2 + 1] = b1;
     for (int b = b0; b <= b1; ++b) ++start[b + 1];
   }
   const int items = int(tri_bin_items_.size());
@@ -574,11 +605,9 @@ void SoftRaster::bin_triangles(Command& c) {
   for (int b = 0; b < bands; ++b) start[b + 1] += start[b];
   tri_bin_items_.resize(size_t(start[bands]));
   tri_bin_cursor_.assign(start, start + bands);
-  for (int t = 0; t + 2 < c.index_count; t += 3) {
-    int b0, b1;
-    band_range(t, b0, b1);
-    for (int b = b0; b <= b1; ++b) tri_bin_items_[size_t(tri_bin_cursor_[size_t(b)]++)] = t;
-  }
+  for (int n = 0; n < polys; ++n)
+    for (int b = tri_bin_band_[size_t(n) * 2]; b <= tri_bin_band_[size_t(n) * 2 + 1]; ++b)
+      tri_bin_items_[size_t(tri_bin_cursor_[size_t(b)]++)] = n * nv;
   c.tri_bins = base;
 }
 
@@ -669,49 +698,80 @@ void SoftRaster::draw_triangles(const Command& c, int band, int ya, int yb) cons
   yb = std::min(yb, c.clip.y + c.clip.h);
   constexpr int64_t kSub = 16;  // sub-pixel steps of the fixed-point edges
   // The triangles to look at: this band's list for a binned batch, else all of them.
+  const int nv = c.corners;  // 3, or 4 for quads
   const int* list = nullptr;
-  int list_count = c.index_count / 3;
+  int list_count = c.index_count / nv;
   if (c.tri_bins >= 0) {
     const int* start = tri_bin_start_.data() + c.tri_bins + band;
     list = tri_bin_items_.data() + start[0];
     list_count = start[1] - start[0];
   }
   for (int n = 0; n < list_count; ++n) {
-    const int t = list ? list[n] : n * 3;
-    const SDL_Vertex* p[3] = {&v[idx[t]], &v[idx[t + 1]], &v[idx[t + 2]]};
-    // A triangle of one colour in a batch of many colours (a particle) takes the flat paths.
-    const bool tri_uniform =
-        uniform || (std::memcmp(&p[0]->color, &p[1]->color, sizeof(SDL_Color)) == 0 &&
-                    std::memcmp(&p[0]->color, &p[2]->color, sizeof(SDL_Color)) == 0);
+    const int t = list ? list[n] : n * nv;
+    const SDL_Vertex* p[4] = {&v[idx[t]], &v[idx[t + 1]], &v[idx[t + 2]], nv == 4 ? &v[idx[t + 3]] : nullptr};
+    // A polygon of one colour in a batch of many colours (a particle) takes the flat paths.
+    bool tri_uniform = uniform;
+    if (!tri_uniform) {
+      tri_uniform = true;
+      for (int k = 1; k < nv; ++k)
+        if (std::memcmp(&p[0]->color, &p[k]->color, sizeof(SDL_Color)) != 0) tri_uniform = false;
+    }
     const Mod tri_flat = uniform || !tri_uniform ? flat : make_mod(argb(p[0]->color));
     const uint32_t tri_fill = img || uniform || !tri_uniform ? flat_fill : premultiply(argb(p[0]->color));
-    int64_t X[3], Y[3];
-    for (int i = 0; i < 3; ++i) {
+    int64_t X[4] = {}, Y[4] = {};
+    for (int i = 0; i < nv; ++i) {
       X[i] = round_half_away(double(p[i]->position.x) * kSub);
       Y[i] = round_half_away(double(p[i]->position.y) * kSub);
     }
+    if (nv == 4) {
+      // Quads run either way round: turn them to the triangles' way (the first corner stays).
+      int64_t turn = 0;
+      for (int k = 0; k < 4; ++k) turn += X[k] * Y[(k + 1) % 4] - X[(k + 1) % 4] * Y[k];
+      if (turn < 0) {
+        std::swap(p[1], p[3]);
+        std::swap(X[1], X[3]);
+        std::swap(Y[1], Y[3]);
+      }
+    }
+    // The attributes' plane is that of the first three corners.
     int64_t area = (X[1] - X[0]) * (Y[2] - Y[0]) - (Y[1] - Y[0]) * (X[2] - X[0]);
-    if (area == 0) continue;
+    if (area == 0 || (nv == 4 && area < 0)) continue;
     if (area < 0) {
       std::swap(p[1], p[2]);
       std::swap(X[1], X[2]);
       std::swap(Y[1], Y[2]);
       area = -area;
     }
-    int ty0 = int(floor_div(std::min({Y[0], Y[1], Y[2]}), kSub)), ty1 = int(floor_div(std::max({Y[0], Y[1], Y[2]}), kSub)) + 1;
+    int64_t ymin = Y[0], ymax = Y[0];
+    for (int k = 1; k < nv; ++k) {
+      ymin = std::min(ymin, Y[k]);
+      ymax = std::max(ymax, Y[k]);
+    }
+    int ty0 = int(floor_div(ymin, kSub)), ty1 = int(floor_div(ymax, kSub)) + 1;
     int ry0 = std::max(ya, ty0), ry1 = std::min(yb, ty1);
     if (ry0 >= ry1) continue;
-    // Edge i runs from vertex i+1 to i+2 (so it faces vertex i): E_i >= 0 inside. A pixel centre
-    // exactly on an edge belongs to one side only, so triangles sharing it never blend it twice.
-    int64_t ex[3], ey[3], bias[3];
+    // Edge i of the first three corners runs from vertex i+1 to i+2 (so it faces vertex i):
+    // E_i >= 0 inside; E_i / area are the attributes' weights.
+    int64_t ex[3], ey[3];
     for (int i = 0; i < 3; ++i) {
       int a = (i + 1) % 3, b = (i + 2) % 3;
       ex[i] = X[b] - X[a];
       ey[i] = Y[b] - Y[a];
-      bias[i] = (ey[i] > 0 || (ey[i] == 0 && ex[i] < 0)) ? 0 : -1;
     }
-    double inv_step[3];
-    for (int i = 0; i < 3; ++i) inv_step[i] = ey[i] != 0 ? 1.0 / double(std::abs(ey[i]) * kSub) : 0.0;
+    // The edges that bound the spans: the triangle's own, or the quad's four from corner to
+    // corner (direction, start, tie bias). A pixel centre exactly on an edge belongs to one side
+    // only, so polygons sharing it never blend it twice.
+    int64_t sx[4], sy[4], sX[4], sY[4], sb[4];
+    for (int i = 0; i < nv; ++i) {
+      const int a = nv == 3 ? (i + 1) % 3 : i, b = nv == 3 ? (i + 2) % 3 : (i + 1) % 4;
+      sx[i] = X[b] - X[a];
+      sy[i] = Y[b] - Y[a];
+      sX[i] = X[a];
+      sY[i] = Y[a];
+      sb[i] = (sy[i] > 0 || (sy[i] == 0 && sx[i] < 0)) ? 0 : -1;
+    }
+    double inv_step[4];
+    for (int i = 0; i < nv; ++i) inv_step[i] = sy[i] != 0 ? 1.0 / double(std::abs(sy[i]) * kSub) : 0.0;
     auto edge = [&](int i, int64_t px, int64_t py) {
       int a = (i + 1) % 3;
       return ex[i] * (py - Y[a]) - ey[i] * (px - X[a]);
@@ -740,23 +800,28 @@ void SoftRaster::draw_triangles(const Command& c, int band, int ya, int yb) cons
     // exactly, without dividing again. A horizontal edge keeps or drops whole rows.
     struct Walk {
       int64_t q, r, dq, dr, s;  // V = q s + r (0 <= r < s); per row V += dq s + dr
-      int side;                 // +1 left bound, -1 right bound, 0 horizontal
-      int64_t e;                // horizontal: E itself (changing by dq a row)
-    } walk[3];
-    for (int i = 0; i < 3; ++i) {
-      const int64_t e0 = edge(i, kSub / 2, int64_t(ry0) * kSub + kSub / 2) + bias[i];
-      const int64_t st = -ey[i] * kSub;
-      Walk& w = walk[i];
-      w.e = e0;
-      w.side = st > 0 ? 1 : (st < 0 ? -1 : 0);
-      w.dq = w.dr = w.q = w.r = 0;
-      w.s = 1;
-      if (w.side == 0) {
-        w.dq = ex[i] * kSub;  // the change of E itself
+      void step() {
+        q += dq;
+        r += dr;
+        const bool carry = r >= s;
+        q += carry ? 1 : 0;
+        r -= carry ? s : 0;
+      }
+    } left[4], right[4];
+    int nl = 0, nr = 0;
+    int64_t flat_e[4], flat_de[4];  // horizontal edges: E itself and its change a row
+    int nh = 0;
+    for (int i = 0; i < nv; ++i) {
+      const int64_t e0 = sx[i] * (int64_t(ry0) * kSub + kSub / 2 - sY[i]) - sy[i] * (kSub / 2 - sX[i]) + sb[i];
+      const int64_t st = -sy[i] * kSub;
+      if (st == 0) {
+        flat_e[nh] = e0;
+        flat_de[nh++] = sx[i] * kSub;
         continue;
       }
+      Walk& w = st > 0 ? left[nl++] : right[nr++];
       w.s = st > 0 ? st : -st;
-      const int64_t v = st > 0 ? -e0 : e0, inc = st > 0 ? -ex[i] * kSub : ex[i] * kSub;
+      const int64_t v = st > 0 ? -e0 : e0, inc = st > 0 ? -sx[i] * kSub : sx[i] * kSub;
       w.q = floor_div_est(v, w.s, inv_step[i]);
       w.r = v - w.q * w.s;
       w.dq = floor_div_est(inc, w.s, inv_step[i]);
@@ -766,20 +831,17 @@ void SoftRaster::draw_triangles(const Command& c, int band, int ya, int yb) cons
     for (int y = ry0; y < ry1; ++y) {
       int64_t py = int64_t(y) * kSub + kSub / 2;
       int64_t lo = cx0, hi = cx1 - 1;
-      for (Walk& w : walk) {
-        if (w.side > 0) lo = std::max(lo, w.q + (w.r > 0 ? 1 : 0));
-        else if (w.side < 0) hi = std::min(hi, w.q);
-        else {
-          if (w.e < 0) hi = lo - 1;
-          w.e += w.dq;
-          continue;
-        }
-        w.q += w.dq;
-        w.r += w.dr;
-        if (w.r >= w.s) {
-          ++w.q;
-          w.r -= w.s;
-        }
+      for (int i = 0; i < nl; ++i) {
+        lo = std::max(lo, left[i].q + (left[i].r > 0 ? 1 : 0));
+        left[i].step();
+      }
+      for (int i = 0; i < nr; ++i) {
+        hi = std::min(hi, right[i].q);
+        right[i].step();
+      }
+      for (int i = 0; i < nh; ++i) {
+        if (flat_e[i] < 0) hi = lo - 1;
+        flat_e[i] += flat_de[i];
       }
       if (lo > hi) continue;
       uint32_t* out = target_ + size_t(y) * size_t(stride_);

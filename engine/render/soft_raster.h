@@ -61,6 +61,10 @@ class SoftRaster {
   // Triangles in frame pixels; a null image fills with the vertex colours. Texture coordinates
   // outside 0..1 repeat the image.
   void triangles(const SoftImage* image, const SDL_Vertex* vertices, int count, const int* indices, int index_count);
+  // Parallelograms, four corners each in order round the edge (either way round), `count` of
+  // them: drawn as one polygon each (half the rows of two triangles), texture coordinates
+  // taken from the first three corners. For batches of small quads (particles).
+  void quads(const SoftImage* image, const SDL_Vertex* vertices, int count);
 
   // Draws everything recorded, then forgets it.
   void flush();
@@ -83,6 +87,7 @@ class SoftRaster {
     // A large batch of triangles keeps, per band, the list of its triangles that touch the band
     // (offsets into tri_bin_start_; -1: every band looks at every triangle).
     int tri_bins = -1;
+    int corners = 3;  // of each polygon of a triangles command: 3, or 4 for quads
   };
   // Batches with at least this many triangles are binned per band.
   static constexpr int kBinnedTriangles = 32;
@@ -91,6 +96,8 @@ class SoftRaster {
   void draw_copy(const Command& c, int y0, int y1) const;
   void draw_triangles(const Command& c, int band, int y0, int y1) const;
   void bin_triangles(Command& c);
+  void polygons(const SoftImage* image, const SDL_Vertex* vertices, int count, const int* indices, int index_count,
+                int corners);
   void push(Command c);
 
   uint32_t* target_ = nullptr;
@@ -103,6 +110,7 @@ class SoftRaster {
   std::vector<int> tri_bin_start_;  // per binned command: one start per band, and the end
   std::vector<int> tri_bin_items_;  // triangle offsets (into the command's indices) by band
   std::vector<int> tri_bin_cursor_;
+  std::vector<int> tri_bin_band_;   // first and last band of each polygon being binned
 };
 
 }  // namespace eng

@@ -80,10 +80,18 @@ void SpriteRenderer::draw(Graphics& g, const Camera& camera) {
     pw = std::fabs(std::round(px[1].x) - std::round(px[0].x));
     ph = std::fabs(std::round(px[3].y) - std::round(px[0].y));
   }
+  if (fixed_raster && pw > 0 && ph > 0) {
+    const float longer = std::max(pw, ph);
+    float step = 64;
+    while (step < longer && step < float(max_raster)) step *= 2;
+    const float k = step / longer;
+    pw = std::round(pw * k);
+    ph = std::round(ph * k);
+  }
   SDL_Texture* tex = g.textures().get(sprite, pw, ph);
   float u0 = flip_x ? 1.f : 0.f, u1 = 1.f - u0, v0 = flip_y ? 1.f : 0.f, v1 = 1.f - v0;
   const Vec2 uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
-  g.draw().quad(tex, px, uv, color);
+  g.draw().quad(tex, px, uv, drawn_color(color));
   ++g.stats().sprites_drawn;
 }
 
@@ -156,7 +164,7 @@ void SpriteShape::draw(Graphics& g, const Camera& camera) {
   SDL_Texture* tex = fill_sprite.empty() ? nullptr : g.textures().get(fill_sprite, 256, 256);
   std::vector<SDL_Vertex> v;
   v.reserve(points_.size());
-  SDL_Color c = to_sdl(color);
+  SDL_Color c = to_sdl(drawn_color(color));
   float tile = tile_size > 0 ? tile_size : 1.0f;
   for (Vec2 p : points_) {
     Vec3 w = game_object().transform_point(p);

@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
+#include <memory>
+
 #include "engine/core/object.h"
+#include "engine/render/material.h"
 
 namespace eng {
 
@@ -17,6 +20,9 @@ class Renderable : public Component {
  public:
   int sorting_layer = 0;
   int order_in_layer = 0;
+  // Shared colour parameters mixed into the drawn colour (the track's fog); none by default.
+  std::shared_ptr<Material> shared_material;
+  Color drawn_color(Color base) const { return shared_material ? shared_material->apply(base) : base; }
 
   void on_enable() override;
   void on_disable() override;
@@ -42,6 +48,11 @@ class SpriteRenderer : public Renderable {
   Vec2 size{0, 0};           // world units; zero takes the file's own size at pixels_per_unit
   Vec2 pivot{0.5f, 0.5f};
   float pixels_per_unit = 100.0f;
+  // Rasterise an SVG only at a few fixed sizes (the drawn size rounded up to a power of two,
+  // at most `max_raster` pixels on the longer side) and stretch: a large picture that is zoomed
+  // (the map) never rasterises per frame.
+  bool fixed_raster = false;
+  int max_raster = 2048;
 
   Vec2 effective_size() const;
   void draw(Graphics& g, const Camera& camera) override;

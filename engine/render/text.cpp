@@ -39,13 +39,19 @@ Fonts& Fonts::get() {
 }
 
 Fonts::~Fonts() {
-  // Fonts are closed with the process; TTF_Quit may already be past.
+  // The open fonts are freed at exit, so that a leak check sees only real leaks. Nothing else
+  // shuts SDL_ttf down; should something have, its fonts are gone with it.
+  if (!TTF_WasInit()) return;
+  for (auto& [key, f] : fonts_)
+    if (f) TTF_CloseFont(f);
+  fonts_.clear();
+  if (init_here_) TTF_Quit();
 }
 
 bool Fonts::available() {
   if (!init_tried_) {
     init_tried_ = true;
-    ok_ = TTF_WasInit() || TTF_Init() == 0;
+    ok_ = TTF_WasInit() || (init_here_ = TTF_Init() == 0);
     if (!ok_) log_error("Text disabled: SDL_ttf could not start ({})", TTF_GetError());
   }
   return ok_;

@@ -51,6 +51,7 @@ class Fonts {
   ~Fonts();
   bool init_tried_ = false;
   bool ok_ = false;
+  bool init_here_ = false;  // TTF_Init was ours to balance
   std::unordered_map<int, TTF_Font*> fonts_;  // key: size * 2 + style
 };
 

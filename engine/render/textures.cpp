@@ -8,6 +8,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
+#include "engine/render/memory_picture.h"
 #include "engine/render/soft_raster.h"
 
 namespace eng {
@@ -209,10 +210,30 @@ void Textures::clear() {
     destroy_texture(f.bitmap);
   }
   files_.clear();
+  for (auto& [path, m] : memory_) destroy_texture(m.texture);
+  memory_.clear();
+}
+
+SDL_Texture* Textures::memory(const std::string& path) {
+  const MemoryPictures::Entry* e = memory_pictures().find(path);
+  Memory& m = memory_[path];
+  if (!e || !e->surface) {
+    destroy_texture(m.texture);
+    m = Memory{};
+    if (first_failure(path)) log_error("Memory picture missing, drawing a placeholder: {}", path);
+    return placeholder_;
+  }
+  if (m.generation != e->generation || !m.texture) {
+    destroy_texture(m.texture);  // the replaced picture's texture goes with it
+    m.texture = make(e->surface);
+    m.generation = e->generation;
+  }
+  return m.texture ? m.texture : placeholder_;
 }
 
 SDL_Texture* Textures::get(const std::string& path, float w, float h) {
   if (path.empty()) return white_;
+  if (is_memory_picture(path)) return memory(path);
   File& f = files_[path];
   if (f.failed) return placeholder_;
   if (f.bitmap) return f.bitmap;

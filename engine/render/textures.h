@@ -66,6 +66,13 @@ class Textures {
   };
   SDL_Texture* make(SDL_Surface* s) const;
   void drop_effects();
+  SDL_Texture* memory(const std::string& path);
+
+  struct Memory {
+    uint64_t generation = 0;
+    SDL_Texture* texture = nullptr;
+  };
+  std::unordered_map<std::string, Memory> memory_;  // textures of memory pictures
 
   SDL_Renderer* renderer_;
   std::unordered_map<std::string, Effected> effects_;  // key: path and size

@@ -12,6 +12,8 @@
 #include <system_error>
 
 #include "engine/core/log.h"
+#include "engine/core/outside_file.h"
+#include "engine/core/prefs.h"
 
 namespace eng::crash {
 namespace {
@@ -133,15 +135,19 @@ void uninstall() {
 }
 
 std::optional<std::string> take_pending_record(const std::filesystem::path& data_dir) {
+  // A record is a few lines; more is not one of ours.
+  constexpr size_t kMaxRecordBytes = size_t(64) << 10;
   const auto path = data_dir / kRecordFile;
-  std::ifstream in(path);
-  if (!in) return std::nullopt;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  in.close();
+  outside::FileText read = outside::read_file(path, kMaxRecordBytes, "Crash record");
+  if (read.refused()) {
+    // Not ours to delete unread: kept aside, and the next start is not held by it again.
+    std::filesystem::path aside;
+    move_aside(path, ".corrupt-", aside);
+  }
+  if (!read.ok()) return std::nullopt;
   std::error_code ec;
   std::filesystem::remove(path, ec);
-  std::string text = ss.str().substr(0, 4096);
+  std::string text = read.text.substr(0, 4096);
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
   return text;
 }

@@ -1,15 +1,16 @@
 #include "engine/services/games_service.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 #include "engine/core/main_thread.h"
+#include "engine/core/outside_file.h"
 #include "engine/core/wall_clock.h"
 #include "engine/core/paths.h"
 #include "engine/core/prefs.h"
@@ -92,14 +93,21 @@ std::string base64_encode(const std::vector<uint8_t>& in) {
 }
 
 std::optional<std::vector<uint8_t>> base64_decode(const std::string& in) {
+  static const auto values = [] {
+    std::array<int8_t, 256> t;
+    t.fill(-1);
+    for (int i = 0; i < 64; ++i) t[uint8_t(kB64[i])] = int8_t(i);
+    return t;
+  }();
   std::vector<uint8_t> out;
+  out.reserve(in.size() / 4 * 3 + 3);
   uint32_t v = 0;
   int bits = 0;
   for (char c : in) {
     if (c == '=') break;
-    const char* p = std::strchr(kB64, c);
-    if (!p || !*p) return std::nullopt;
-    v = (v << 6) | uint32_t(p - kB64);
+    const int8_t value = values[uint8_t(c)];
+    if (value < 0) return std::nullopt;
+    v = (v << 6) | uint32_t(value);
     bits += 6;
     if (bits >= 8) {
       bits -= 8;
@@ -107,12 +115,6 @@ std::optional<std::vector<uint8_t>> base64_decode(const std::string& in) {
     }
   }
   return out;
-}
-
-const Json& member_or_null(const Json& object, const char* name) {
-  static const Json null_value;
-  auto it = object.find(name);
-  return it != object.end() ? *it : null_value;
 }
 
 GamesService* g_installed = nullptr;
@@ -133,7 +135,8 @@ GamesService& games_service() {
   static std::unique_ptr<FolderGamesService> fallback;
   if (!fallback) {
     std::filesystem::path dir = prefs().get_string("cloud_dir", "");
-    if (dir.empty()) dir = paths::data_dir() / "cloud";
+    // A relative folder is taken from the data folder, wherever the game was started from.
+    dir = dir.empty() ? paths::data_dir() / "cloud" : paths::data_dir() / dir;
     fallback = std::make_unique<FolderGamesService>(dir);
   }
   return *fallback;
@@ -162,27 +165,50 @@ void FolderGamesService::authenticate(std::function<void(SignInStatus)> done) {
 
 std::optional<SavedGameMetadata> FolderGamesService::load_metadata(const std::filesystem::path& file,
                                                                    std::vector<uint8_t>* data) const {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::stringstream buf;
-  buf << in.rdbuf();
-  auto j = saved::parse(buf.str());
-  if (!j || !j->is_object()) {
+  outside::FileText read = outside::read_file(file, outside::kMaxCloudBytes, "games service: saved game");
+  if (!read.ok()) return std::nullopt;
+  // The folder may be synced by another program: every member is read by kind, never trusted,
+  // and the text is walked once without building a tree (its members may be many). Of a
+  // member named twice the last counts, as in a parsed tree.
+  SavedGameMetadata m;
+  double played = 0.0;
+  bool data_ok = true;
+  std::string data_text;
+  json_text::JsonReader in(read.text);
+  bool first = true;
+  std::string_view key;
+  bool object = in.enter_object();
+  while (object && in.next_member(first, key)) {
+    json_text::Number n;
+    if (key == "name") {
+      if (!in.read_string(m.filename)) m.filename.clear(), in.skip_value();
+    } else if (key == "description") {
+      if (!in.read_string(m.description)) m.description.clear(), in.skip_value();
+    } else if (key == "played_seconds") {
+      played = 0.0;
+      if (in.read_number(n) && std::isfinite(n.as_double())) played = n.as_double();
+      else in.skip_value();
+    } else if (key == "modified") {
+      m.last_modified_unix = 0;
+      if (!in.read_number(n)) in.skip_value();
+      else if (n.kind == json_text::Number::Kind::signed_integer) m.last_modified_unix = n.i;
+      else if (n.kind == json_text::Number::Kind::unsigned_integer) m.last_modified_unix = n.u <= uint64_t(INT64_MAX) ? int64_t(n.u) : 0;
+      else if (saved::whole_double_fits<int64_t>(n.d)) m.last_modified_unix = int64_t(n.d);
+    } else if (key == "data") {
+      data_text.clear();
+      data_ok = in.read_string(data_text) || in.read_null();
+      if (!data_ok) in.skip_value();
+    } else {
+      in.skip_value();
+    }
+  }
+  if (!object || !in.ok() || !in.at_end()) {
     log_warning("games service: {} is not a saved game, left alone", file.string());
     return std::nullopt;
   }
-  // The folder may be synced by another program: every member is read by kind, never trusted.
-  SavedGameMetadata m;
-  saved::read(member_or_null(*j, "name"), m.filename);
-  saved::read(member_or_null(*j, "description"), m.description);
-  double played = 0.0;
-  saved::read(member_or_null(*j, "played_seconds"), played);
   m.total_time_played_seconds = played > 0 ? played : 0.0;
-  saved::read(member_or_null(*j, "modified"), m.last_modified_unix);
   if (data) {
-    std::string text;
-    const Json& stored = member_or_null(*j, "data");
-    auto bytes = stored.is_null() || saved::read(stored, text) ? base64_decode(text) : std::nullopt;
+    auto bytes = data_ok ? base64_decode(data_text) : std::nullopt;
     if (!bytes) {
       log_warning("games service: the contents of {} are damaged", file.string());
       return std::nullopt;
@@ -215,22 +241,31 @@ std::optional<SavedGameMetadata> FolderGamesService::resolve_conflicts(const std
   }
   std::vector<uint8_t> best_data;
   auto best = load_metadata(main, &best_data);
+  // A saved game that cannot be read is never written over by a copy.
+  if (!best && std::filesystem::exists(std::filesystem::symlink_status(main, ec))) return std::nullopt;
   // The saved game is the one asked for, whatever name its contents carry.
   if (best) best->filename = filename;
   if (copies.empty()) return best;
+  // Only the copies read whole are merged and removed; one that cannot be read (damaged, too
+  // large, or still being written by a sync program) stays as it is for a later try.
+  std::vector<std::filesystem::path> merged;
   for (auto& c : copies) {
     std::vector<uint8_t> data;
     auto m = load_metadata(c, &data);
-    if (!m) continue;
+    if (!m) {
+      log_warning("games service: the conflicting copy {} cannot be read, left as it is", c.string());
+      continue;
+    }
+    merged.push_back(c);
     if (!best || m->total_time_played_seconds > best->total_time_played_seconds) {
       best = m;
       best_data = std::move(data);
     }
   }
-  if (best) {
+  if (best && !merged.empty()) {
     best->filename = filename;
     if (!store(*best, best_data)) return std::nullopt;
-    for (auto& c : copies) std::filesystem::remove(c, ec);
+    for (auto& c : merged) std::filesystem::remove(c, ec);
     log_info("games service: conflicting copies of {} resolved, {} s of play kept", filename,
              best->total_time_played_seconds);
   }
@@ -341,6 +376,12 @@ void FolderGamesService::fetch_all(std::function<void(SavedGameRequestStatus, st
   });
 }
 
+namespace {
+SavedGamePickerView* g_picker_view = nullptr;
+}
+void install_picker_view(SavedGamePickerView* view) { g_picker_view = view; }
+SavedGamePickerView* picker_view() { return g_picker_view; }
+
 void FolderGamesService::show_select_ui(const std::string& title, uint32_t max_display, bool allow_create,
                                         bool allow_delete,
                                         std::function<void(SelectUIStatus, std::optional<SavedGameMetadata>)> done) {
@@ -354,6 +395,7 @@ void FolderGamesService::show_select_ui(const std::string& title, uint32_t max_d
     if (!signed_in) return done(SelectUIStatus::AuthenticationError, std::nullopt);
     std::vector<SavedGameMetadata> games = list();
     if (games.size() > max_display) games.resize(max_display);
+    if (SavedGamePickerView* view = picker_view()) return view->show("", games, allow_create, done);
     switch (choice) {
       case Behaviour::Picker::close: return done(SelectUIStatus::UserClosedUI, std::nullopt);
       case Behaviour::Picker::fail: return done(SelectUIStatus::InternalError, std::nullopt);

@@ -58,6 +58,19 @@ class GamesService {
   virtual void fetch_all(std::function<void(SavedGameRequestStatus, std::vector<SavedGameMetadata>)> done) = 0;
 };
 
+// A window for the saved-games picker: the saved games offered (at most the picker's count),
+// a "new saved game" entry when allowed, and a close button. It answers once with the choice.
+class SavedGamePickerView {
+ public:
+  using Done = std::function<void(SelectUIStatus, std::optional<SavedGameMetadata>)>;
+  virtual ~SavedGamePickerView() = default;
+  virtual void show(const std::string& title, const std::vector<SavedGameMetadata>& games, bool allow_create, Done done) = 0;
+};
+// The picker window FolderGamesService shows (not owned); without one it answers with its
+// behaviour's choice.
+void install_picker_view(SavedGamePickerView* view);
+SavedGamePickerView* picker_view();
+
 class FolderGamesService : public GamesService {
  public:
   // How the stand-in behaves; tests (and a curious player) choose.

@@ -1,10 +1,10 @@
 #include "engine/services/local_notifications.h"
 
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 #include "engine/core/log.h"
+#include "engine/core/main_thread.h"
+#include "engine/core/outside_file.h"
 #include "engine/core/paths.h"
 #include "engine/core/prefs.h"
 #include "engine/core/saved_text.h"
@@ -28,6 +28,23 @@ NotificationService* g_installed = nullptr;
 
 FileNotificationService::FileNotificationService(std::filesystem::path file) : file_(std::move(file)) { load(); }
 
+FileNotificationService::~FileNotificationService() { flush(); }
+
+void FileNotificationService::save() {
+  if (dirty_) return;
+  dirty_ = true;
+  std::weak_ptr<bool> alive = alive_;
+  main_thread().post([this, alive] {
+    if (alive.lock()) flush();
+  });
+}
+
+void FileNotificationService::flush() {
+  if (!dirty_) return;
+  dirty_ = false;
+  write();
+}
+
 std::shared_ptr<PermissionRequest> FileNotificationService::request_permission() {
   return std::make_shared<FixedRequest>(permission_);
 }
@@ -39,6 +56,10 @@ void FileNotificationService::register_channel(const NotificationChannel& channe
       save();
       return;
     }
+  if (channels_.size() >= kMaxChannels) {
+    log_warning("notifications: more than {} channels, \"{}\" refused", kMaxChannels, channel.id);
+    return;
+  }
   channels_.push_back(channel);
   save();
 }
@@ -49,6 +70,10 @@ void FileNotificationService::cancel_all() {
 }
 
 void FileNotificationService::send(const LocalNotification& n) {
+  if (scheduled_.size() >= kMaxScheduled) {
+    log_warning("notifications: {} reminders are scheduled already, one more refused", kMaxScheduled);
+    return;
+  }
   scheduled_.push_back(n);
   save();
 }
@@ -64,18 +89,27 @@ std::vector<LocalNotification> FileNotificationService::take_due(std::time_t now
 }
 
 void FileNotificationService::load() {
-  std::ifstream in(file_);
-  if (!in) return;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  Json j = Json::parse(ss.str(), nullptr, false);
+  outside::FileText read = outside::read_file(file_, outside::kMaxNotificationsBytes, "notifications:");
+  if (read.status == outside::FileText::Status::missing) return;
+  // Read in linear time: the file is the player's to edit.
+  Json j = read.ok() ? saved::parse(read.text).value_or(Json()) : Json();
   if (!j.is_object()) {
-    log_warning("notifications: {} is not readable, starting with an empty schedule", file_.string());
+    // Kept aside, not written over by the next schedule.
+    std::filesystem::path aside;
+    if (move_aside(file_, ".corrupt-", aside))
+      log_warning("notifications: {} is not readable, moved aside as {}; starting with an empty schedule",
+                  file_.string(), aside.string());
+    else
+      log_warning("notifications: {} is not readable, starting with an empty schedule", file_.string());
     return;
   }
   if (auto it = j.find("channels"); it != j.end() && it->is_array())
     for (const auto& c : *it) {
       if (!c.is_object()) continue;
+      if (channels_.size() >= kMaxChannels) {
+        log_warning("notifications: {} holds more than {} channels, the rest were left out", file_.string(), kMaxChannels);
+        break;
+      }
       NotificationChannel ch;
       ch.id = services::setting_string(c, "id");
       ch.name = services::setting_string(c, "name");
@@ -86,6 +120,11 @@ void FileNotificationService::load() {
   if (auto it = j.find("scheduled"); it != j.end() && it->is_array())
     for (const auto& s : *it) {
       if (!s.is_object()) continue;
+      if (scheduled_.size() >= kMaxScheduled) {
+        log_warning("notifications: {} holds more than {} reminders, the rest were left out", file_.string(),
+                    kMaxScheduled);
+        break;
+      }
       LocalNotification n;
       n.title = services::setting_string(s, "title");
       n.text = services::setting_string(s, "text");
@@ -108,7 +147,7 @@ void FileNotificationService::load() {
     }
 }
 
-void FileNotificationService::save() const {
+void FileNotificationService::write() const {
   Json j = Json::object();
   j["channels"] = Json::array();
   for (const auto& c : channels_)

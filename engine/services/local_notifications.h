@@ -49,9 +49,22 @@ class NotificationService {
   virtual void send(const LocalNotification& notification) = 0;
 };
 
+// The schedule is written once per batch of changes: a change marks it, and the write runs on
+// the game thread's next turn (or at flush, or when the service goes), so scheduling many
+// reminders at once costs one write. At most kMaxChannels channels and kMaxScheduled reminders
+// are kept; more are refused with a log line.
 class FileNotificationService : public NotificationService {
  public:
+  static constexpr size_t kMaxChannels = 64;
+  static constexpr size_t kMaxScheduled = 1024;
+
   explicit FileNotificationService(std::filesystem::path file);
+  ~FileNotificationService() override;
+  FileNotificationService(const FileNotificationService&) = delete;
+  FileNotificationService& operator=(const FileNotificationService&) = delete;
+
+  // Writes pending changes now.
+  void flush();
 
   // What the permission request reports (Allowed by default).
   void set_permission(NotificationPermission p) { permission_ = p; }
@@ -68,7 +81,11 @@ class FileNotificationService : public NotificationService {
 
  private:
   void load();
-  void save() const;
+  void save();  // marks the schedule changed and asks for one write
+  void write() const;
+
+  bool dirty_ = false;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
   std::filesystem::path file_;
   NotificationPermission permission_ = NotificationPermission::Allowed;

@@ -6,17 +6,22 @@
 #include <sstream>
 
 #include "engine/core/log.h"
+#include "engine/core/outside_file.h"
 #include "engine/core/paths.h"
 
 namespace eng::services {
 
+namespace {
+// These files may carry comments, which only the tree parser takes; its cost grows with the
+// square of an object's members, so they are kept to a settings file's size.
+constexpr size_t kMaxSettingsBytes = size_t(64) << 10;
+}  // namespace
+
 Json load_settings(const std::string& file) {
   const auto path = paths::content_dir() / "services" / file;
-  std::ifstream in(path);
-  if (!in) return Json::object();
-  std::stringstream ss;
-  ss << in.rdbuf();
-  Json j = Json::parse(ss.str(), nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
+  outside::FileText read = outside::read_file(path, kMaxSettingsBytes, "services:");
+  if (!read.ok()) return Json::object();
+  Json j = Json::parse(read.text, nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
   if (!j.is_object()) {
     log_warning("services: {} is not a JSON object, using defaults", path.string());
     return Json::object();

@@ -205,7 +205,16 @@ int Text::compute_best_fit(float scale, bool* ok) const {
 
 int Text::resolved_font_size() const {
   if (!best_fit) return font_size;
-  return compute_best_fit(canvas_scale(), nullptr);
+  const float s = canvas_scale();
+  RectTransform* rt = rect_transform();
+  const Vec2 size = rt ? rt->size() : Vec2{};
+  if (fit_.valid && fit_.text == text && fit_.scale == s && fit_.w == size.x && fit_.h == size.y && fit_.min == min_size &&
+      fit_.max == max_size && fit_.style == font_style && fit_.wrap == wrap)
+    return fit_.result;
+  bool ok = false;
+  const int r = compute_best_fit(s, &ok);
+  if (ok) fit_ = {true, text, s, size.x, size.y, min_size, max_size, r, font_style, wrap};
+  return r;
 }
 
 float Text::preferred_width() const {

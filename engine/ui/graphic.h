@@ -104,6 +104,19 @@ class Text : public Graphic {
   float preferred_height() const;
 
   void draw(UiDraw& d) override;
+
+ private:
+  // The last best-fit answer and what it was computed for (a best fit is a search over sizes:
+  // too dear to repeat every frame for a text that did not change).
+  struct FitCache {
+    bool valid = false;
+    std::string text;
+    float scale = 0, w = 0, h = 0;
+    int min = 0, max = 0, result = 0;
+    FontStyle style = FontStyle::regular;
+    bool wrap = true;
+  };
+  mutable FitCache fit_;
 };
 
 }  // namespace eng

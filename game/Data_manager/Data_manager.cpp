@@ -1,14 +1,19 @@
 #include "game/Data_manager/Data_manager.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cmath>
-#include <fstream>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
 #include <numeric>
-#include <sstream>
 
 #include "engine/app/app.h"
 #include "engine/core/json_text.h"
 #include "engine/core/log.h"
+#include "engine/core/outside_file.h"
 #include "engine/core/paths.h"
 #include "engine/core/prefs.h"
 #include "engine/core/world.h"
@@ -20,6 +25,7 @@
 #include "game/UiKitHooks.h"
 #include "game/content/ContentPack.h"
 #include "game/inter_scene/TransferData.h"
+#include "game/menu/Garage_settings.h"
 
 namespace rh {
 
@@ -103,6 +109,62 @@ float checked_progress(float value, float cap, const char* what, size_t index) {
   return out;
 }
 
+// How many refused saved games are kept beside the stored settings.
+constexpr size_t kKeptRefusedSaves = 5;
+
+// A refused saved game is never thrown away unread: its "Save" and "Save2" texts are written
+// beside the stored settings as save-rejected-<unix time>-<n>.json (the newest few kept), and
+// the log names the file.
+void keepRefusedSave(const std::string& save, const std::string* check, const char* reason) {
+  namespace fs = std::filesystem;
+  const fs::path dir = eng::prefs().path().empty() ? fs::path() : eng::prefs().path().parent_path();
+  if (dir.empty()) return;  // a store in memory only (tests, tools)
+  std::string text = "{\n \"reason\": ";
+  eng::json_text::append_string(text, reason);
+  text += ",\n \"Save\": ";
+  eng::json_text::append_string(text, save);
+  if (check) {
+    text += ",\n \"Save2\": ";
+    eng::json_text::append_string(text, *check);
+  }
+  text += "\n}\n";
+  // Names sort by time, then by their number: within one second the next number follows the
+  // highest one there, so the newest copy always sorts last.
+  std::vector<std::pair<std::pair<long long, long long>, fs::path>> kept;
+  std::error_code ec;
+  for (auto& e : fs::directory_iterator(dir, ec)) {
+    const std::string name = e.path().filename().string();
+    long long t = 0, n = 0;
+    if (name.starts_with("save-rejected-") && name.ends_with(".json") &&
+        std::sscanf(name.c_str(), "save-rejected-%lld-%lld.json", &t, &n) == 2)
+      kept.push_back({{t, n}, e.path()});
+  }
+  std::sort(kept.begin(), kept.end());
+  const long long now = std::time(nullptr);
+  long long number = 1;
+  for (auto& [key, path] : kept)
+    if (key.first == now) number = std::max(number, key.second + 1);
+  const fs::path file = dir / ("save-rejected-" + std::to_string(now) + "-" + std::to_string(number) + ".json");
+  if (!eng::write_file_atomically(file, text, 0600)) {
+    eng::log_error("Сохранение ({}) не принято и не сохранено в стороне: {}", reason, std::strerror(errno));
+    return;
+  }
+  eng::log_error("Сохранение ({}) не принято, начата новая игра; оно сохранено в {}", reason, file.string());
+  kept.push_back({{now, number}, file});
+  for (size_t i = 0; i + kKeptRefusedSaves < kept.size(); ++i) fs::remove(kept[i].second, ec);
+}
+
+// True when `check` reads back, under `salt`, as a check number: a check text that does not
+// was written under another check constant.
+bool checkTextUnderSalt(const std::string& check, uint16_t salt) {
+  const std::string plain = Data_manager::EncodeDecrypt(check, salt);
+  if (plain.empty() || plain.size() > 11) return false;
+  for (size_t i = 0; i < plain.size(); ++i)
+    if (!(std::isdigit(static_cast<unsigned char>(plain[i])) || (i == 0 && plain[i] == '-' && plain.size() > 1)))
+      return false;
+  return true;
+}
+
 eng::Routine clear_tutor_later() {
   co_await eng::wait_real_seconds(3.0f);
   if (AppLovinBase::Instance) AppLovinBase::Instance->isTutor = false;
@@ -140,11 +202,9 @@ void Data_manager::keepAcrossScenes() {
 
 uint16_t Data_manager::loadSalt() {
   const auto file = eng::paths::content_dir() / "save_check.json";
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return kDefaultSalt;
-  std::stringstream buf;
-  buf << in.rdbuf();
-  auto j = eng::saved::parse(buf.str());
+  eng::outside::FileText read = eng::outside::read_file(file, eng::outside::kMaxContentBytes, "Content file");
+  if (read.status == eng::outside::FileText::Status::missing) return kDefaultSalt;
+  auto j = eng::saved::parse(read.text);
   uint16_t key = 0;
   if (!j || !j->is_object() || !j->contains("salt") || !eng::saved::read((*j)["salt"], key) || key == 0) {
     eng::log_error("{}: ожидался {{\"salt\": 1..65535}}, взят ключ по умолчанию", file.string());
@@ -468,6 +528,13 @@ void Data_manager::validatePlayer() {
     if (!std::isfinite(Player.silver)) Player.silver = 0;
     if (!std::isfinite(Player.gold)) Player.gold = 0;
   }
+  // The design player's balances are never negative (the content check refuses them); nor
+  // are a saved player's.
+  for (float* balance : {&Player.silver, &Player.gold})
+    if (*balance < 0) {
+      eng::log_warning("Сохранение: отрицательный баланс {} сброшен в 0", *balance);
+      *balance = 0;
+    }
   if (Player.id_data != -1 && !Trains.empty() &&
       std::none_of(Trains.begin(), Trains.end(), [&](const Train_data_sm& t) { return t.id_data == Player.id_data; })) {
     eng::log_warning("Сохранение: нет локомотива {}, состояние деталей не применяется", Player.id_data);
@@ -478,15 +545,12 @@ void Data_manager::validatePlayer() {
     eng::log_warning("Сохранение: {} колёс, оставлено {}", Player.wheels.wheels.size(), kMaxWheels);
     Player.wheels.wheels.resize(kMaxWheels);
   }
-  for (int32_t* count : {&Player.SandBusterCount, &Player.WaterBusterCount, &Player.EngineBusterCount}) {
-    if (*count < 0 && *count != -29) {
-      eng::log_warning("Сохранение: число ускорителей {} исправлено на 0", *count);
-      *count = 0;
-    }
-  }
-  if (Player.CurrentDay < 1) {
-    eng::log_warning("Сохранение: день {} исправлен на 1", Player.CurrentDay);
-    Player.CurrentDay = 1;
+  // A streak's day: 0 (broken) up to the calendar's length.
+  const int32_t days = int32_t(Garage_settings::get().calendar.size());
+  if (Player.CurrentDay < 0 || (days > 0 && Player.CurrentDay > days)) {
+    int32_t fixed = std::clamp(Player.CurrentDay, 0, days > 0 ? days : std::max(0, Player.CurrentDay));
+    eng::log_warning("Сохранение: день {} исправлен на {}", Player.CurrentDay, fixed);
+    Player.CurrentDay = fixed;
   }
   Player.MusicVolume = std::clamp(Player.MusicVolume, 0.0f, 1.0f);
   Player.SoundVolume = std::clamp(Player.SoundVolume, 0.0f, 1.0f);
@@ -536,7 +600,7 @@ void Data_manager::merge(Data_manager& saved) {
     eng::log_warning("Сохранение: запись передачи между сценами не прочитана, оставлена как была");
 }
 
-void Data_manager::LoadJson(const std::string& CloudJson) {
+bool Data_manager::LoadJson(const std::string& CloudJson) {
   // Our saved-text encoding is locale-independent: nothing to switch for number formatting.
   if (!authTry_.connected()) authTry_ = onGPAuth.connect([this] { _isAuthTry = true; });
   if (!cloudTry_.connected()) cloudTry_ = onGPLoadedData.connect([this] { _isCloudLoadTry = true; });
@@ -550,32 +614,46 @@ void Data_manager::LoadJson(const std::string& CloudJson) {
   // The saved game is read into a temporary game state first; the live one changes only once
   // the text has been read whole.
   auto parsed = std::make_unique<Data_manager>();
+  // A saved player record that is missing or of the wrong kind leaves the new player's values.
+  if (const ContentPack* pack = ContentPack::installed()) parsed->Player = pack->Player;
   bool have = false;
   if (cloud) {
     if (!parseSave(CloudJson, *parsed)) {
       eng::log_error("GPGS: облачное сохранение не читается, остаётся локальная игра");
       onGPLoadedData.raise();
-      return;
+      return false;
     }
     have = true;
   } else {
-    if (isLoad) return;
+    if (isLoad) return false;
     std::string text = eng::prefs().get_string(kSaveKey, "");
     if (eng::prefs().has(kCheckKey)) {
       std::string stored = eng::prefs().get_string(kCheckKey, "");
       std::string computed = checkText(text);
       if (stored != computed) {
         eng::log_info("Читерить не хорошо: {} {}", stored, computed);
+        if (!checkTextUnderSalt(stored, salt))
+          eng::log_error("Сохранение: текст проверки записан с другим ключом проверки (изменён salt в save_check.json?): "
+                         "сохранение игрока сброшено");
+        keepRefusedSave(text, &stored, "текст проверки не совпадает");
         eng::prefs().set_int("tutorial_done", 1);
         eng::prefs().flush();
         text.clear();
       }
     } else {
+      if (eng::prefs().has(kSaveKey)) {
+        eng::log_error("Сохранение: нет текста проверки \"{}\"", kCheckKey);
+        keepRefusedSave(text, nullptr, "нет текста проверки");
+      }
       text.clear();
     }
     if (!text.empty()) {
       have = parseSave(text, *parsed);
-      if (!have) eng::log_error("Сохранение не читается, начата новая игра");
+      if (!have) {
+        eng::log_error("Сохранение не читается, начата новая игра");
+        const std::string stored = eng::prefs().get_string(kCheckKey, "");
+        keepRefusedSave(text, &stored, "текст не читается");
+      }
     }
   }
 
@@ -610,6 +688,7 @@ void Data_manager::LoadJson(const std::string& CloudJson) {
     }
   }
 
+  Player.normaliseBoosters();
   Player.copy_plain_to_masked();
   if (cloud) {
     Player.isCloudLoad = true;
@@ -618,6 +697,7 @@ void Data_manager::LoadJson(const std::string& CloudJson) {
   }
   isLoad = true;
   onLoadDone.raise();
+  return true;
 }
 
 }  // namespace rh

@@ -134,7 +134,8 @@ class Data_manager : public eng::Component {
   void SaveJson(bool sendCloud = true);
   // With an empty text: loads the local saved game, once per run. With a cloud text: parses it
   // first and merges it only when it is a saved game; otherwise the state stays as it was.
-  void LoadJson(const std::string& CloudJson = "");
+  // True when a saved game was taken (a cloud text merged, or the local one loaded now).
+  bool LoadJson(const std::string& CloudJson = "");
 
   // XORs every UTF-16 code unit of `text` with `key` (applying it twice gives the text back).
   // Texts are UTF-8; code units that fall into the surrogate range are kept as 3-byte

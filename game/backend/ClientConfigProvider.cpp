@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/core/log.h"
+#include "engine/core/outside_file.h"
 #include "engine/core/paths.h"
 
 namespace rh::backend {
@@ -54,14 +55,12 @@ bool read_pem(const std::filesystem::path& path, std::string& out) {
 }  // namespace
 
 std::optional<ClientConfigProvider> ClientConfigProvider::Load(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  eng::outside::FileText read = eng::outside::read_file(file, eng::outside::kMaxContentBytes, "Backend config");
+  if (!read.ok()) {
     eng::log_warning("Backend config {} cannot be read", file.string());
     return std::nullopt;
   }
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  auto json = nlohmann::json::parse(buffer.str(), nullptr, false);
+  auto json = nlohmann::json::parse(read.text, nullptr, false);
   std::string problem;
   ClientConfigProvider p;
   p.baseDir = file.parent_path();

@@ -34,7 +34,9 @@ std::vector<std::pair<std::string, int>> GrpcServicesProvider::ChannelOptions() 
   return {{"grpc.keepalive_time_ms", 30000},
           {"grpc.keepalive_timeout_ms", 10000},
           {"grpc.keepalive_permit_without_calls", 1},
-          {"grpc.http2.max_pings_without_data", 0}};
+          {"grpc.http2.max_pings_without_data", 0},
+          // An answer of the profile backend is a few hundred bytes; a larger one is refused.
+          {"grpc.max_receive_message_length", 1 << 20}};
 }
 
 std::shared_ptr<grpc::Channel> GrpcServicesProvider::CreateChannel(const ClientConfig& config) {
@@ -111,12 +113,22 @@ Async<ConnectResult> GrpcServicesProvider::ConnectChannel() {
   auto channel = channel_;
   auto timeout = connectTimeout_;
   std::thread t([channel, timeout, result, done] {
-    // Waits through transient failures (a refused port keeps retrying) until the deadline.
-    bool connected = channel->WaitForConnected(std::chrono::system_clock::now() + timeout);
-    eng::main_thread().post([connected, timeout, result] {
+    // Waits until the channel is ready or its first try failed: a refused port (or a failed
+    // handshake) is reported when it happens, not after the whole time-out. A server that
+    // takes the connection and never answers still meets the deadline.
+    const auto deadline = std::chrono::system_clock::now() + timeout;
+    grpc_connectivity_state state = channel->GetState(true);
+    while (state != GRPC_CHANNEL_READY && state != GRPC_CHANNEL_TRANSIENT_FAILURE &&
+           state != GRPC_CHANNEL_SHUTDOWN && channel->WaitForStateChange(state, deadline))
+      state = channel->GetState(true);
+    const bool connected = state == GRPC_CHANNEL_READY;
+    const bool refused = state == GRPC_CHANNEL_TRANSIENT_FAILURE || state == GRPC_CHANNEL_SHUTDOWN;
+    eng::main_thread().post([connected, refused, timeout, result] {
       if (connected) {
         eng::log_info("[GRPC services provider] Channel connected");
         result.complete(std::nullopt);
+      } else if (refused) {
+        result.complete(BackendError{int(grpc::StatusCode::UNAVAILABLE), "the backend refused the connection"});
       } else {
         result.complete(BackendError{int(grpc::StatusCode::DEADLINE_EXCEEDED),
                                      fmt::format("the channel did not connect within {} ms", timeout.count())});

@@ -1,5 +1,7 @@
 #include "game/backend/UserProfileService.h"
 
+#include <algorithm>
+
 #include <random>
 
 #include "engine/core/log.h"
@@ -203,6 +205,7 @@ bool UserProfileService::handle_create_answer(const proto::DtoCreateProfileRespo
   if (!answer.has_profile()) problem = "no profile";
   else if (answer.secret_key().empty()) problem = "an empty secret key";
   else if (answer.profile().id().empty()) problem = "an empty profile id";
+  else if (!IsStorableProfileId(answer.profile().id())) problem = "a profile id that is too long or not printable";
   if (problem) {
     eng::log_error("{} Exception: the account answer holds {}", LogTag, problem);
     return false;
@@ -252,6 +255,24 @@ std::string UserProfileService::NewUuid() {
     s += hex[v];
   }
   return s;
+}
+
+bool UserProfileService::IsStorableProfileId(std::string_view id) {
+  if (id.empty() || id.size() > kMaxProfileIdLength) return false;
+  return std::all_of(id.begin(), id.end(), [](char c) { return c > 0x20 && c < 0x7f; });
+}
+
+std::string UserProfileService::Printable(std::string_view text, size_t max_bytes) {
+  std::string out;
+  for (unsigned char c : text) {
+    if (out.size() >= max_bytes) {
+      out += "...";
+      break;
+    }
+    if (c < 0x20 || c >= 0x7f || c == '\\') out += fmt::format("\\x{:02x}", c);
+    else out += char(c);
+  }
+  return out;
 }
 
 std::string UserProfileService::DefaultDeviceId() {

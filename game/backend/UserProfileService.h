@@ -72,6 +72,14 @@ class UserProfileService : public std::enable_shared_from_this<UserProfileServic
   // Where the device's unique identifier comes from (default: DefaultDeviceId).
   void SetDeviceIdSource(DeviceIdSource source) { deviceIdSource_ = std::move(source); }
   // A random identifier made once per installation and kept in the protected storage.
+  // A profile id the server sent is stored only when it is at most kMaxProfileIdLength bytes of
+  // printable ASCII (what it is shown and sent back as).
+  static constexpr size_t kMaxProfileIdLength = 128;
+  static bool IsStorableProfileId(std::string_view id);
+  // Text from outside for a terminal or a log: control characters and bytes past ASCII as
+  // \xNN, cut after `max_bytes` with "...".
+  static std::string Printable(std::string_view text, size_t max_bytes = kMaxProfileIdLength);
+
   static std::string DefaultDeviceId();
   static std::string NewUuid();
 

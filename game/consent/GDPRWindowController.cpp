@@ -1,8 +1,7 @@
 #include "game/consent/GDPRWindowController.h"
 
-#include <SDL.h>
-
 #include "engine/core/log.h"
+#include "engine/platform/links.h"
 #include "game/consent/UserConsentManager.h"
 
 namespace rh::Orva {
@@ -35,12 +34,8 @@ void GDPRWindowController::OpenLink(const std::string& url) {
     OpenUrl(url);
     return;
   }
-  if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
-    UserConsentManager::LogWarning("link refused (not a web address): " + url);
-    return;
-  }
   UserConsentManager::Log("open link " + url);
-  if (SDL_OpenURL(url.c_str()) != 0) UserConsentManager::LogWarning(std::string("cannot open link: ") + SDL_GetError());
+  eng::open_link(url);
 }
 
 void GDPRWindowController::Init(Model model, std::function<void()> onTerms, std::function<void()> onPrivacy,

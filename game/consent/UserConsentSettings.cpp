@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/core/log.h"
+#include "engine/core/outside_file.h"
 #include "engine/core/paths.h"
 #include "engine/services/service_settings.h"
 #include "game/consent/AttStep.h"
@@ -54,11 +55,10 @@ UserConsentSettings UserConsentSettings::FromJson(const eng::Json& j) {
 
 std::optional<UserConsentSettings> UserConsentSettings::Load() {
   const auto path = eng::paths::content_dir() / "services" / "UserConsentSettings.json";
-  std::ifstream in(path);
-  if (!in) return std::nullopt;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  eng::Json j = eng::Json::parse(ss.str(), nullptr, false, true);
+  // A settings file with comments, which only the tree parser takes: kept to a settings size.
+  eng::outside::FileText read = eng::outside::read_file(path, size_t(64) << 10, "[Zarn User Consent Manager]");
+  if (!read.ok()) return std::nullopt;
+  eng::Json j = eng::Json::parse(read.text, nullptr, false, true);
   if (!j.is_object()) {
     eng::log_error("[Zarn User Consent Manager] {} is not a JSON object", path.string());
     return std::nullopt;

@@ -1,5 +1,7 @@
 // The rules the content pack must keep, and the designers' summaries.
 #include "game/content/ContentCheck.h"
+#include "game/menu/Garage_settings.h"
+#include "game/map/Map_scene_values.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,8 +12,11 @@
 #include <map>
 #include <set>
 
+#include "engine/core/outside_file.h"
 #include "engine/core/saved_text.h"
 #include "engine/localization/localization.h"
+#include "game/content/SvgCheck.h"
+#include "game/gameplay/Generator_random_location/Track_content.h"
 #include "game/gameplay/Train/Train_layout.h"
 
 namespace rh {
@@ -103,6 +108,7 @@ struct Checker {
     player();
     routes();
     terms();
+    check_map_content(p, root, out);
   }
 
   // ---- cargo and cars ----
@@ -694,6 +700,8 @@ std::vector<std::string> content_term_keys(const ContentPack& p) {
 std::vector<ContentProblem> check_content(const ContentPack& pack, const eng::Localization& texts, const fs::path& root) {
   Checker c{pack, texts, root, {}};
   c.run();
+  for (auto& p : check_track_root(root)) c.out.push_back(std::move(p));  // data/track
+  for (ContentProblem& p : check_garage(pack, texts, root)) c.out.push_back(std::move(p));
   return std::move(c.out);
 }
 
@@ -707,7 +715,9 @@ std::vector<ContentProblem> check_content_root(const fs::path& root) {
     problems.push_back({"localization", "", "no text tables in " + (root / "localization").string()});
     return problems;
   }
-  return check_content(pack, texts, root);
+  problems = check_content(pack, texts, root);
+  check_svg_files(root, problems);
+  return problems;
 }
 
 std::string terms_summary(const eng::Localization& texts) {

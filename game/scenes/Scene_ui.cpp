@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "engine/core/log.h"
+#include "engine/core/outside_file.h"
 #include "engine/core/paths.h"
 #include "engine/core/saved_text.h"
 #include "engine/render/camera.h"
@@ -21,13 +22,13 @@ namespace {
 Flow_settings load_flow_settings() {
   Flow_settings s;
   auto file = eng::paths::content_dir() / "scenes" / "flow.json";
-  std::ifstream in(file);
-  if (!in) {
+  eng::outside::FileText read = eng::outside::read_file(file, eng::outside::kMaxContentBytes, "Scenes:");
+  if (!read.ok()) {
     eng::log_warning("Scenes: {} не найден, беру значения по умолчанию", file.string());
     return s;
   }
-  eng::Json j = eng::Json::parse(in, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
+  eng::Json j = eng::saved::parse(read.text).value_or(eng::Json());
+  if (!j.is_object()) {
     eng::log_error("Scenes: {} испорчен, беру значения по умолчанию", file.string());
     return s;
   }

@@ -195,6 +195,34 @@ TEST_F(AccountTest, ConcurrentCallersShareOneRun) {
   EXPECT_EQ(backend_.creates().size(), 1u);
 }
 
+TEST_F(AccountTest, AProfileIdThatCannotBeShownSafelyIsRefused) {
+  const std::string ids[] = {"profile-42\nstatus: IsSuccess", "\x1b]0;owned\x07", std::string(129, 'a'), "id with blanks",
+                             "caf\xc3\xa9"};
+  for (const auto& id : ids) {
+    SCOPED_TRACE(UserProfileService::Printable(id));
+    backend_.profileId = id;
+    Defaults::Reset();
+    eng::LogCapture log;
+    service_ = make_service(backend_.endpoint());
+    InitializationStatus s = run(service_);
+    EXPECT_TRUE(s.IsError && !s.WasAccountCreated) << s.describe();
+    EXPECT_FALSE(prefs_->has("zarn_backend_id"));
+    EXPECT_FALSE(storage_->read("zarn_backend_secret_key").has_value()) << "nothing of the answer is kept";
+    EXPECT_TRUE(log.contains("too long or not printable"));
+  }
+  backend_.profileId = std::string(128, 'a');
+  Defaults::Reset();
+  service_ = make_service(backend_.endpoint());
+  EXPECT_TRUE(run(service_).WasAccountCreated) << "128 printable bytes are a fine id";
+}
+
+TEST(ProfileIdText, ControlCharactersAndBytesPastAsciiAreEscapedAndLongTextCut) {
+  EXPECT_EQ(UserProfileService::Printable("p-1"), "p-1");
+  EXPECT_EQ(UserProfileService::Printable("a\nstatus: ok\x1b[2J\\"), "a\\x0astatus: ok\\x1b[2J\\x5c");
+  EXPECT_EQ(UserProfileService::Printable("\xff\x7f"), "\\xff\\x7f");
+  EXPECT_EQ(UserProfileService::Printable(std::string(300, 'z'), 5), "zzzzz...");
+}
+
 TEST_F(AccountTest, IncompleteAnswersAreFailuresAndStoreNothing) {
   for (auto answer : {TestBackend::Answer::NoSecret, TestBackend::Answer::NoProfile, TestBackend::Answer::EmptyId}) {
     SCOPED_TRACE(int(answer));
@@ -234,10 +262,12 @@ TEST_F(AccountTest, RpcFailuresGoToTheChosenLog) {
 }
 
 TEST_F(AccountTest, RefusedPortGivesAConnectionFailure) {
-  service_ = make_service("127.0.0.1:" + std::to_string(refused_port()), std::chrono::milliseconds(300));
+  // A long time-out: the refusal is reported when it happens, not when the time-out ends.
+  service_ = make_service("127.0.0.1:" + std::to_string(refused_port()), std::chrono::seconds(120));
   eng::LogCapture log;
   InitializationStatus s = run(service_);
-  EXPECT_TRUE(s.IsError && s.Exception && !s.IsConnectionError) << s.describe();
+  ASSERT_TRUE(s.IsError && s.Exception && !s.IsConnectionError) << s.describe();
+  EXPECT_EQ(s.Exception->code, int(grpc::StatusCode::UNAVAILABLE)) << s.describe();
   EXPECT_FALSE(log.contains("Channel connected"));
 }
 

@@ -41,8 +41,17 @@ echo "$out" | grep -q "^status: IsSuccess$" || fail "second run should find the 
 out="$("$tool" show --data-dir "$work/data")"; rc=$?
 [ $rc -eq 0 ] && echo "$out" | grep -q "^profile id: profile-42$" || fail "show does not print the stored id"
 
+# A stored id from elsewhere is shown escaped: it cannot fake a status line or move the cursor.
+mkdir -p "$work/edited"
+printf '{"zarn_backend_id": "p\\nstatus: IsSuccess\\u001b[2J"}' >"$work/edited/prefs.json"
+out="$("$tool" show --data-dir "$work/edited")"
+[ "$out" = 'profile id: p\x0astatus: IsSuccess\x1b[2J' ] || fail "show printed a stored id unescaped: $out"
+
 kill "$server_pid"; wait "$server_pid" 2>/dev/null; server_pid=""
-out="$("$tool" create --endpoint "127.0.0.1:$port" --data-dir "$work/fresh" --timeout 0.5 --quiet)"; rc=$?
+# The refusal is reported when it happens: well before the time-out of a minute (a hang guard
+# of 30 s ends the run with 124 otherwise).
+out="$(timeout 30 "$tool" create --endpoint "127.0.0.1:$port" --data-dir "$work/fresh" --timeout 60 --quiet)"; rc=$?
+[ $rc -ne 124 ] || fail "a refused port was waited on for the whole time-out"
 [ $rc -eq 1 ] || fail "a refused port must exit 1 (got $rc)"
 echo "$out" | grep -q "^status: IsError, Exception" || fail "a refused port must report the connection error"
 echo "$out" | grep -q "^profile id: (none)$" || fail "no id after a failure"

@@ -76,7 +76,8 @@ TEST_F(BackendTest, ChannelsAndServiceClients) {
             (std::vector<std::pair<std::string, int>>{{"grpc.keepalive_time_ms", 30000},
                                                       {"grpc.keepalive_timeout_ms", 10000},
                                                       {"grpc.keepalive_permit_without_calls", 1},
-                                                      {"grpc.http2.max_pings_without_data", 0}}));
+                                                      {"grpc.http2.max_pings_without_data", 0},
+                                                      {"grpc.max_receive_message_length", 1 << 20}}));
   // Creating channels connects nothing; each kind of credentials gives a channel.
   EXPECT_TRUE(GrpcServicesProvider::CreateChannel({"127.0.0.1:1", false, "ignored", "ignored", "ignored"}));
   EXPECT_TRUE(GrpcServicesProvider::CreateChannel({"127.0.0.1:1", true, "", "", ""}));

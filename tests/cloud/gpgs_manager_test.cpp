@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 
 #include "engine/core/log.h"
 #include "engine/core/main_thread.h"
+#include "engine/core/outside_file.h"
+#include "engine/core/paths.h"
+#include "engine/core/prefs.h"
 #include "engine/platform/device_info.h"
 #include "engine/services/games_service.h"
 #include "game/GPGS/GPGSManager.h"
@@ -279,6 +285,91 @@ TEST_F(Cloud, HostileSavedGameFilesAreRefusedNotThrown) {
       EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.body);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+std::string file_text(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(Cloud, OnlyConflictCopiesReadWholeAreMergedAndRemoved) {
+  sign_in();
+  const std::string name = "Save_on_Pixel__Fold";
+  seed_saved_game(name, 10, "{\"mine\":true}");
+  seed_saved_game("helper", 50, "{\"theirs\":true}");
+  const std::string good_copy = file_text(service->file_for("helper"));
+  fs::remove(service->file_for("helper"));
+  // What a sync program may leave: a good copy, one half written, one still a pipe it holds,
+  // and one past the size limit. Only the good one may go.
+  struct Copy {
+    const char* suffix;
+    std::function<void(const fs::path&)> make;
+    bool stays;
+  } copies[] = {
+      {".sync-1.save", [&](const fs::path& f) { std::ofstream(f, std::ios::binary) << good_copy; }, false},
+      {".sync-2.save", [&](const fs::path& f) { std::ofstream(f, std::ios::binary) << good_copy.substr(0, 40); }, true},
+      {".sync-3.save", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }, true},
+      {".sync-4.save", [](const fs::path& f) { fs::resize_file((std::ofstream(f), f), eng::outside::kMaxCloudBytes + 1); },
+       true},
+  };
+  std::map<std::string, std::string> before;
+  for (const auto& c : copies) {
+    fs::path f = folder / (name + c.suffix);
+    c.make(f);
+    if (fs::is_regular_file(f)) before[c.suffix] = file_text(f);
+  }
+  eng::LogCapture log;
+  EXPECT_DOUBLE_EQ(played_of(name), 50) << "the longest played of the readable copies";
+  for (const auto& c : copies) {
+    SCOPED_TRACE(c.suffix);
+    fs::path f = folder / (name + c.suffix);
+    EXPECT_EQ(fs::exists(fs::symlink_status(f)), c.stays);
+    if (c.stays && before.count(c.suffix)) {
+      EXPECT_EQ(file_text(f), before[c.suffix]) << "left byte for byte";
+    }
+  }
+  EXPECT_EQ(log.count("cannot be read, left as it is"), 3);
+}
+
+TEST_F(Cloud, ASavedGameThatCannotBeReadIsNotReplacedByACopy) {
+  sign_in();
+  const std::string name = "Save_on_Pixel__Fold";
+  seed_saved_game(name, 80, "{\"theirs\":true}");
+  fs::rename(service->file_for(name), folder / (name + ".sync-1.save"));
+  std::ofstream(service->file_for(name), std::ios::binary) << "{\"name\": \"half";
+  EXPECT_DOUBLE_EQ(played_of(name), -1) << "opening fails";
+  EXPECT_EQ(file_text(service->file_for(name)), "{\"name\": \"half");
+  EXPECT_TRUE(fs::exists(folder / (name + ".sync-1.save")));
+}
+
+TEST_F(Cloud, ASavedGameOfManyMembersIsReadByItsMembers) {
+  // Read in time linear in the text (the benchmark measures it); here: the right members win.
+  sign_in();
+  fs::create_directories(folder);
+  std::string text = "{";
+  for (int i = 0; i < 100000; ++i) text += "\"m" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+  text += R"("name":"big","played_seconds":1,"data":"e30=","played_seconds":7})";
+  std::ofstream(service->file_for("big"), std::ios::binary) << text;
+  EXPECT_DOUBLE_EQ(played_of("big"), 7) << "of a member named twice the last counts";
+}
+
+TEST(CloudFolder, ARelativeFolderIsTakenFromTheDataFolder) {
+  const fs::path data = fs::temp_directory_path() / ("railhaul-cloud-dir-" + std::to_string(::getpid()));
+  eng::Prefs settings;
+  settings.set_string("cloud_dir", "synced/cloud");
+  eng::install_prefs(&settings);
+  const fs::path old_data = eng::paths::data_dir();
+  eng::paths::set_data_dir(data);
+  eng::install_games_service(nullptr);
+  auto* folder_service = dynamic_cast<eng::FolderGamesService*>(&eng::games_service());
+  ASSERT_NE(folder_service, nullptr);
+  EXPECT_EQ(folder_service->folder(), data / "synced/cloud");
+  eng::paths::set_data_dir(old_data);
+  eng::install_prefs(nullptr);
 }
 
 }  // namespace

@@ -3,18 +3,14 @@
 set -u
 game="$1"
 scripts="$2"
+variant="${3:-player}"  # player or developer: the map's test routes exist in the developer build only
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-failures=0
-check() {  # check NAME CONDITION...
-  local name="$1"; shift
-  if "$@"; then echo "ok: $name"; else echo "FAILED: $name"; failures=$((failures + 1)); fi
-}
+source "$(dirname "$0")/e2e_lib.sh"
 run() {  # run DATA_DIR SCRIPT: the exit status is left in $status
   "$game" --headless --data-dir "$1" --script "$2" >"$1.out" 2>"$1.err"
   status=$?
 }
-is_png() { head -c 8 "$1" 2>/dev/null | od -An -tx1 | tr -d ' \n' | grep -q '^89504e470d0a1a0a$'; }
 
 # Consent given before: Splash, the consent step, SplashLoader, Menu; "GDPR" and the save stored.
 d="$work/consented"; mkdir -p "$d"; echo '{"cons": 1}' >"$d/prefs.json"
@@ -40,8 +36,36 @@ check "dialog screenshot" is_png "$d/screenshots/gdpr.png"
 d="$work/tour"; mkdir -p "$d"; echo '{"cons": 1}' >"$d/prefs.json"
 run "$d" "$scripts/tour.script"
 check "tour exits 0" test "$status" -eq 0
-check "run without a route lands on the map" grep -q "не больше одной станции" "$d/log.txt"
 check "loading screenshot" is_png "$d/screenshots/loading_part_way.png"
+
+# The region map after the tutorial: pan, zoom, a station and its route, both tabs, a card, the
+# urgent mission and fast travel through the stand-in adverts, the planner, a mission start.
+d="$work/map"; mkdir -p "$d"; echo '{"cons": 1, "tutorial_done": 1}' >"$d/prefs.json"
+"$game" --headless --seed 5 --data-dir "$d" --script "$scripts/map.script" >"$d.out" 2>"$d.err"
+check "map tour exits 0" test $? -eq 0
+check "route drawn from the route button" grep -q "script: line .*: click ButtonPath" "$d/log.txt"
+check "urgent mission's advert asked for" grep -q 'fire_mission_unlock' "$d/log.txt"
+check "fast travel's advert asked for" grep -q '"fast_travel"' "$d/log.txt"
+check "mission handed to the run" grep -q "Save restart StManager" "$d/log.txt"
+check "restart point stored" grep -q '"RestartData": ' "$d/prefs.json"
+check "mission start counted" grep -q '"level_start_count": 1' "$d/prefs.json"
+for shot in 01_open 02_pan 03_zoom 04_station 05_route 06_commerce 07_card 08_urgent_unlocked 09_teleport 10_travelled 11_planner 12_loading; do
+  check "map screenshot $shot" is_png "$d/screenshots/map_$shot.png"
+done
+
+# The map during the tutorial: the tutorial's mission, then loading at its start station.
+d="$work/map_tutorial"; mkdir -p "$d"; echo '{"cons": 1}' >"$d/prefs.json"
+run "$d" "$scripts/map_tutorial.script"
+check "tutorial map exits 0" test "$status" -eq 0
+check "tutorial start not counted" bash -c "! grep -q level_start_count '$d/prefs.json'"
+check "tutorial board screenshot" is_png "$d/screenshots/map_tutorial_board.png"
+
+# A damaged map file stops the start, naming the file and the field.
+d="$work/badmap"; mkdir -p "$d"; cp -r "$(dirname "$scripts")/../../data" "$d/content"
+sed -i 's/"maxJumpStart": [0-9]*/"maxJumpStart": "three"/' "$d/content/scenes/map.json"
+RAILHAUL_CONTENT_DIR="$d/content" "$game" --headless --data-dir "$d" --frames 5 >"$d.out" 2>"$d.err"
+check "damaged map.json exits 1" test $? -eq 1
+check "damaged map.json names file and field" grep -q "scenes/map.json: maxJumpStart" "$d.err"
 
 # A failing step: status 3 and a message naming the line.
 d="$work/fails"; mkdir -p "$d"
@@ -54,6 +78,43 @@ d="$work/bad"; mkdir -p "$d"; printf 'wait 1\nfly 2\n' >"$work/bad.script"
 run "$d" "$work/bad.script"
 check "bad script exits 2" test "$status" -eq 2
 check "bad script names its line" grep -q 'bad.script:2: unknown step "fly"' "$d.err"
+
+# The map's test route (developer build), driven through with Up held (a first run: the fixed
+# track).
+if [ "$variant" = developer ]; then
+d="$work/track"; mkdir -p "$d"; echo '{"cons": 1}' >"$d/prefs.json"
+"$game" --headless --seed 7 --data-dir "$d" --script "$scripts/track.script" >"$d.out" 2>"$d.err"
+check "track run exits 0" test $? -eq 0
+for shot in first_station tunnel after_tunnel bridge hill second_station; do
+  check "track screenshot $shot" is_png "$d/screenshots/track_$shot.png"
+done
+check "track sends level_start" grep -q '"event":"level_start"' "$d/analytics.jsonl"
+check "track sends no generator_error" bash -c "! grep -q generator_error '$d/analytics.jsonl'"
+check "track enters the steppe in its tunnel" grep -q "переключатель региона Steppe" "$d/log.txt"
+
+# A content copy whose forest set has no flat: phase 3 fails, the run goes back to the map and
+# the saved money and current station stay as they were.
+content="$work/content_no_flat"; cp -r "$(dirname "$scripts")/../../data" "$content"
+python3 - "$content/track/chunks/forest.json" <<'PY'
+import json, sys
+d = json.load(open(sys.argv[1]))
+d["chunks"] = [c for c in d["chunks"] if not c["name"].startswith("flat")]
+json.dump(d, open(sys.argv[1], "w"))
+PY
+d="$work/track_broken"; mkdir -p "$d"; echo '{"cons": 1}' >"$d/prefs.json"
+RAILHAUL_CONTENT_DIR="$content" "$game" --headless --seed 7 --data-dir "$d" --script "$scripts/track_broken.script" >"$d.out" 2>"$d.err"
+check "broken track exits 0" test $? -eq 0
+check "broken track sends generator_error 3" grep -q '"event":"generator_error","params":{"error_id":3}' "$d/analytics.jsonl"
+check "broken track logs its failure" grep -q "Загрузка не из того места: " "$d/log.txt"
+check "broken track keeps the money" grep -q 'silver\\":300.0' "$d/prefs.json"
+check "broken track keeps the current station" grep -q 'current_station_id\\\\\\":\\\\\\"\\\\\\"' "$d/prefs.json"
+fi
+
+# The driving scene on its own builds the debug route.
+d="$work/track_debug"; mkdir -p "$d"; echo '{"cons": 1}' >"$d/prefs.json"
+"$game" --headless --scene Gameplay --data-dir "$d" --script "$scripts/track_debug.script" >"$d.out" 2>"$d.err"
+check "debug route exits 0" test $? -eq 0
+check "debug route falls back to a station of the same type" grep -q "берём первую станцию того же типа" "$d/log.txt"
 
 "$game" --help | grep -q -- "--script FILE"
 check "--help lists --script" test $? -eq 0

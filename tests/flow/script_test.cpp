@@ -73,7 +73,11 @@ TEST(ScriptParse, ErrorsNameTheLine) {
   } cases[] = {
       {"fly away", "t:1: unknown step \"fly\""},
       {"wait\n", "t:1: usage: wait SECONDS [real]"},
-      {"\nwait -1", "t:2: wait needs a number of seconds (0 or more), not \"-1\""},
+      {"\nwait -1", "t:2: wait needs a number of seconds from 0 to 3600, not \"-1\""},
+      // Waits and time-outs are bounded: a script cannot hold the game for ever.
+      {"wait 1e300", "t:1: wait needs a number of seconds from 0 to 3600"},
+      {"click A within 3601", "t:1: within needs a number of seconds from 0 to 3600"},
+      {"key_hold A 1e9", "t:1: key_hold needs a number of seconds from 0 to 3600"},
       {"wait 1 later", "t:1: wait takes \"real\" or \"game\""},
       {"wait nan", "t:1: wait needs a number"},
       {"click", "t:1: usage: click TARGET"},
@@ -97,6 +101,9 @@ TEST(ScriptParse, ErrorsNameTheLine) {
   // Words from the file are quoted readably: control bytes escaped, a huge word cut.
   ScriptParse bell = parse_script("fl\x1b[2Jy", "t");
   EXPECT_EQ(bell.error, "t:1: unknown step \"fl\\x1b[2Jy\"");
+  // Bytes that are not UTF-8 are escaped too; well-formed characters stay.
+  ScriptParse bytes = parse_script("\xd0\xb6\xff\xc3(\xed\xa0\x80", "t");
+  EXPECT_EQ(bytes.error, "t:1: unknown step \"\xd0\xb6\\xff\\xc3(\\xed\\xa0\\x80\"");
   ScriptParse huge = parse_script(std::string(100000, 'z'), "t");
   EXPECT_EQ(huge.error.rfind("t:1: unknown step \"zzz", 0), 0u);
   EXPECT_LT(huge.error.size(), 500u);

@@ -10,6 +10,10 @@
 
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
+#include "engine/core/world.h"
+#include "engine/platform/links.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/localized_text.h"
 #include "game/Data_manager/types/Cargo_data_sm.h"
 #include "game/Data_manager/types/Employer_data_sm.h"
 #include "game/Data_manager/types/Region_data_sm.h"
@@ -204,6 +208,47 @@ TEST_F(LocalizationTest, UpperCaseFollowsTheLanguage) {
   for (const auto& c : cases) EXPECT_EQ(eng::Localization::to_upper(c.in, c.code), c.out) << c.code << " " << c.in;
   ASSERT_TRUE(loc.set_language_code("ru"));
   EXPECT_EQ(loc.to_upper("уголь"), "УГОЛЬ");
+}
+
+}  // namespace
+
+namespace {
+
+// A change of language is announced once; a text of a term re-reads it, a composed one is
+// built again; choosing the current language again announces nothing.
+TEST_F(LocalizationTest, LanguageChangeIsAnnouncedAndTermTextsRedraw) {
+  eng::World world;
+  loc.set_language_code("en", false);
+  eng::GameObject* o = world.create_object("Label");
+  auto* text = o->add_component<eng::Text>();
+  auto* term = o->add_component<eng::LocalizedText>();
+  term->set_term("Garage_go_map", "map");
+  eng::GameObject* c = world.create_object("Composed");
+  auto* ctext = c->add_component<eng::Text>();
+  auto* composed = c->add_component<eng::LocalizedText>();
+  composed->compose = [](const std::string& s) { return s + " 3"; };
+  composed->set_term("Garage_daily_give", "");
+  world.step(1.0 / 60);
+  EXPECT_EQ(text->text, "To the map");
+  int raised = 0;
+  eng::ScopedConnection con = loc.language_changed.connect([&] { ++raised; });
+  loc.set_language_code("ru", false);
+  EXPECT_EQ(raised, 1);
+  EXPECT_EQ(text->text, "На карту");
+  EXPECT_EQ(ctext->text, "Забрать 3");
+  loc.set_language_code("ru", false);
+  EXPECT_EQ(raised, 1);
+  EXPECT_FALSE(loc.set_language_code("xx", false));
+  EXPECT_EQ(raised, 1);
+}
+
+// Links open only as web addresses; without a frame driver they are recorded, not opened.
+TEST(Links, WebAddressesAreRecordedOthersRefused) {
+  eng::clear_recorded_links();
+  EXPECT_TRUE(eng::open_link("https://example.com/a"));
+  EXPECT_FALSE(eng::open_link("file:///etc/passwd"));
+  EXPECT_FALSE(eng::open_link("javascript:alert(1)"));
+  EXPECT_EQ(eng::recorded_links(), std::vector<std::string>{"https://example.com/a"});
 }
 
 }  // namespace

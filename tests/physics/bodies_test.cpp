@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <limits>
 #include <box2d/box2d.h>
 
 #include "engine/app/systems.h"
@@ -51,6 +53,27 @@ TEST(PhysicsBodies, EdgeIsSolidFromBelowToo) {
   ball->set_velocity({0, 12});
   s.seconds(0.5);
   EXPECT_LT(ball->position().y, 3.0f - 0.45f);
+}
+
+// A line that is not a height line (a cup): a ball inside stays in, one thrown at its outer
+// wall bounces off, in either point order.
+TEST(PhysicsBodies, CupShapedLineHoldsFromInsideAndOutside) {
+  for (bool reversed : {false, true}) {
+    SCOPED_TRACE(reversed ? "reversed" : "as drawn");
+    Stage s;
+    std::vector<Vec2> cup = {{-3, 4}, {-3, 0}, {3, 0}, {3, 4}};
+    if (reversed) std::reverse(cup.begin(), cup.end());
+    s.line("cup", cup);
+    Rigidbody2D* inside = s.ball("inside", {0, 2}, 0.4f);
+    inside->set_velocity({15, -5});
+    Rigidbody2D* outside = s.ball("outside", {6, 2}, 0.4f);
+    outside->set_velocity({-15, 0});
+    s.seconds(1.5);
+    EXPECT_GT(inside->position().x, -3.0f);
+    EXPECT_LT(inside->position().x, 3.0f);
+    EXPECT_GT(inside->position().y, 0.0f);
+    EXPECT_GT(outside->position().x, 3.0f);
+  }
 }
 
 // A car driven along 1,000 pieces of a waving line, each piece its own object laid after the
@@ -161,6 +184,118 @@ TEST(PhysicsBodies, ExplicitMassAndMirroredChildCollider) {
   // 2 × 1 after scaling: it reaches from x −3 to −1.
   EXPECT_NE(physics2d(s.world).overlap_point({-2.9f, 5.0f}), nullptr);
   EXPECT_EQ(physics2d(s.world).overlap_point({-3.1f, 5.0f}), nullptr);
+}
+
+// Under a mirrored parent a body must turn on screen the way it turns in the physics.
+TEST(PhysicsBodies, MirroredObjectsTurnWithTheirBodies) {
+  for (bool mirrored_parent : {false, true}) {
+    SCOPED_TRACE(mirrored_parent ? "mirrored parent" : "mirrored object");
+    Stage s;
+    GameObject* parent = s.object("parent", {2, 0});
+    if (mirrored_parent) parent->set_local_scale({-1, 1, 1});
+    GameObject* o = s.object("spinner", {}, parent);
+    o->set_position({0, 5, 0});
+    if (!mirrored_parent) o->set_local_scale({-1, 1, 1});
+    o->add_component<BoxCollider2D>(BoxColliderDef2D{{}, {2, 0.5f}});
+    RigidbodyDef2D rd;
+    rd.gravity_scale = 0;
+    rd.angular_damping = 0;
+    rd.angular_velocity = 90;  // counter-clockwise
+    auto* rb = o->add_component<Rigidbody2D>(rd);
+    s.seconds(0.5);
+    // The object's x axis, as drawn, turned 45° the same way as the body.
+    Vec3 x0 = o->transform_point({0, 0, 0}), x1 = o->transform_point({1, 0, 0});
+    float drawn = std::atan2(x1.y - x0.y, x1.x - x0.x) * kRad2Deg;
+    EXPECT_NEAR(std::remainder(drawn - rb->rotation(), 360.0f), 0.0f, 0.01f);
+    EXPECT_NEAR(std::remainder(drawn - 180.0f - 45.0f, 360.0f), 0.0f, 0.5f);  // mirrored: x points left at first
+    // A joint anchored on the mirrored object sits where the object draws the anchor.
+    HingeJointDef2D hd;
+    hd.anchor = {1, 0};
+    auto* hinge = o->add_component<HingeJoint2D>(hd);
+    ASSERT_NE(hinge->b2_joint(), nullptr);
+    b2Vec2 a = hinge->b2_joint()->GetAnchorA();
+    Vec3 drawn_anchor = o->transform_point({1, 0, 0});
+    EXPECT_NEAR(a.x, drawn_anchor.x, 1e-3f);
+    EXPECT_NEAR(a.y, drawn_anchor.y, 1e-3f);
+  }
+}
+
+TEST(PhysicsBodies, CollidersJoinABodyAddedLaterAndLeaveItWhenItGoes) {
+  Stage s;
+  GameObject* root = s.object("root", {0, 3});
+  GameObject* part = s.object("part", {}, root);
+  part->set_local_position({0, 0, 0});
+  auto* box = part->add_component<BoxCollider2D>();
+  s.steps(1);
+  EXPECT_EQ(box->attached_rigidbody(), nullptr);  // static on its own
+  Rect b = box->bounds();  // Box2D's skin makes it a little larger
+  EXPECT_NEAR(b.x, -0.5f, 0.02f);
+  EXPECT_NEAR(b.y, 2.5f, 0.02f);
+  EXPECT_NEAR(b.w, 1.0f, 0.04f);
+  auto* rb = root->add_component<Rigidbody2D>();
+  s.seconds(0.5);
+  EXPECT_EQ(box->attached_rigidbody(), rb);
+  EXPECT_EQ(box->fixtures().front()->GetBody(), rb->b2_body());
+  EXPECT_LT(part->position().y, 2.0f);  // falls with its body
+  EXPECT_EQ(physics2d(s.world).overlap_circle_all(part->position().xy(), 0.2f).size(), 1u);
+  rb->set_enabled(false);
+  s.steps(1);
+  EXPECT_EQ(box->attached_rigidbody(), nullptr);
+  float y = part->position().y;
+  s.seconds(0.5);
+  EXPECT_FLOAT_EQ(part->position().y, y);  // static again
+}
+
+// Box2D aborts on many values that are not numbers: each kind of bad value is refused or left
+// out with a log line, and the world goes on.
+TEST(PhysicsBodies, ValuesThatAreNotNumbersNeverReachBox2D) {
+  const float nan = std::nanf("");
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* name;
+    std::function<void(Stage&, Rigidbody2D*)> spoil;
+  };
+  const Case cases[] = {
+      {"object placed at NaN", [&](Stage&, Rigidbody2D* b) { b->game_object().set_position({nan, 1, 0}); }},
+      {"object turned by infinity", [&](Stage&, Rigidbody2D* b) { b->game_object().set_rotation(inf); }},
+      {"velocity", [&](Stage&, Rigidbody2D* b) { b->set_velocity({nan, 0}); }},
+      {"force", [&](Stage&, Rigidbody2D* b) { b->add_force({0, inf}); }},
+      {"mass and damping", [&](Stage&, Rigidbody2D* b) {
+         b->set_mass(nan);
+         b->set_linear_damping(nan);
+       }},
+      {"edge points", [&](Stage& s, Rigidbody2D*) { s.line("bad", {{0, 0}, {nan, 1}, {3, 0}}); }},
+      {"polygon points", [&](Stage& s, Rigidbody2D*) {
+         PolygonColliderDef2D d;
+         d.points = {{0, 0}, {1, 0}, {inf, 1}, {0, 1}};
+         s.object("bad")->add_component<PolygonCollider2D>(d);
+       }},
+      {"circle radius", [&](Stage& s, Rigidbody2D*) { s.object("bad")->add_component<CircleCollider2D>(CircleColliderDef2D{{}, nan}); }},
+      {"joint anchor", [&](Stage&, Rigidbody2D* b) {
+         HingeJointDef2D d;
+         d.anchor = {nan, 0};
+         b->game_object().add_component<HingeJoint2D>(d);
+       }},
+      {"wheel suspension", [&](Stage& s, Rigidbody2D* b) {
+         WheelJointDef2D d;
+         d.connected_body = s.ball("w", {0, 1});
+         d.suspension.frequency = nan;
+         b->game_object().add_component<WheelJoint2D>(d);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Stage s;
+    s.line("ground", {{-10, 0}, {10, 0}});
+    Rigidbody2D* box = s.box("box", {0, 2});
+    s.steps(2);
+    c.spoil(s, box);
+    s.seconds(1.0);
+    EXPECT_TRUE(finite(box->position()));
+    auto& physics = physics2d(s.world);
+    EXPECT_FALSE(physics.raycast({nan, 0}, {0, -1}));
+    EXPECT_TRUE(physics.raycast({5, 5}, {0, -1}));  // the world still answers
+  }
 }
 
 TEST(PhysicsBodies, SleepWakeAndForces) {

@@ -23,8 +23,15 @@ __attribute__((noinline)) void* operator new(std::size_t n) {
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }
+// The no-throw form too: the library's temporary buffers use it and hand it back to the plain
+// delete above, and every form that delete frees must come from malloc.
+__attribute__((noinline)) void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+  if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(n ? n : 1);
+}
 __attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
 __attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
@@ -49,7 +56,8 @@ TEST(ParticleSystem, NeverHoldsMoreThanItsCap) {
   ParticleSystem* ps = make_system(world);
   ps->max_particles = 300;
   ps->rate_over_time = 20000.0f;
-  ps->bursts = {{0.0f, 5000, 3, 0.1f}};
+  // Data may ask for absurd bursts: they fill the cap, never hang the frame.
+  ps->bursts = {{0.0f, 5000, 3, 0.1f}, {0.0f, 10, 1'000'000'000, 0.0f}, {0.5f, 2'000'000'000, 1, 0.0f}};
   for (int i = 0; i < 120; ++i) {
     frames(world, 1);
     ASSERT_LE(ps->particle_count(), 300) << "frame " << i;

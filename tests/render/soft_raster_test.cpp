@@ -2,6 +2,7 @@
 // whole scene drawn by it against the same scene drawn by SDL's software renderer.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -157,6 +158,35 @@ TEST(SoftRaster, ALargeBatchOfManyColoursDrawsAsItsTrianglesOneByOne) {
   }
   single.r.flush();
   EXPECT_EQ(batch.px, single.px);
+}
+
+TEST(SoftRaster, QuadsDrawAsTheirTwoTrianglesEitherWayRound) {
+  // Turned, half-transparent parallelograms of their own colours, wound either way, some
+  // beyond the frame's edges, flat and textured: a batch of quads must give the picture of the
+  // same shapes as two triangles each.
+  RandomSource rng(5);
+  std::vector<SDL_Vertex> v;
+  for (int q = 0; q < 200; ++q) {
+    float x = rng.range(-8.0f, 70.0f), y = rng.range(-8.0f, 50.0f), s = rng.range(1.0f, 9.0f);
+    float a = rng.range(0.0f, 6.28f), ux = std::cos(a) * s, uy = std::sin(a) * s, w = rng.range(0.3f, 1.0f);
+    SDL_Color c{Uint8(rng.range(0, 256)), Uint8(rng.range(0, 256)), Uint8(rng.range(0, 256)), Uint8(rng.range(60, 256))};
+    SDL_Vertex corner[4] = {{{x, y}, c, {0, 0}}, {{x + ux, y + uy}, c, {1, 0}},
+                            {{x + ux - uy * w, y + uy + ux * w}, c, {1, 1}}, {{x - uy * w, y + ux * w}, c, {0, 1}}};
+    if (q % 2) std::swap(corner[1], corner[3]);
+    v.insert(v.end(), corner, corner + 4);
+  }
+  auto solid = image(2, 2, {0xff80c040u, 0xff80c040u, 0xff80c040u, 0xff80c040u});
+  for (const SoftImage* img : {static_cast<const SoftImage*>(nullptr), static_cast<const SoftImage*>(solid.get())}) {
+    Target quads(64, 48), pairs(64, 48);
+    quads.r.quads(img, v.data(), int(v.size() / 4));
+    quads.r.flush();
+    for (size_t q = 0; q < v.size() / 4; ++q) {
+      const int two[6] = {0, 1, 2, 0, 2, 3};
+      pairs.r.triangles(img, v.data() + q * 4, 4, two, 6);
+    }
+    pairs.r.flush();
+    EXPECT_EQ(quads.px, pairs.px) << (img ? "textured" : "flat");
+  }
 }
 
 TEST(SoftRaster, TexturedTrianglesSampleRepeatAndIgnoreBadInput) {

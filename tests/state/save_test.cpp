@@ -94,7 +94,7 @@ TEST_F(StateTest, HandEditedSaveStartsANewGameAndEndsTheTutorial) {
   EXPECT_TRUE(dm().isTutorial()) << "this run keeps the tutorial flag it read";
 }
 
-TEST_F(StateTest, SaveWithoutItsCheckTextIsDroppedSilently) {
+TEST_F(StateTest, SaveWithoutItsCheckTextIsRefusedWithoutEndingTheTutorial) {
   open("Splash");
   dm().Player.addReward(1000, 0, 0);
   dm().SaveJson();
@@ -185,7 +185,7 @@ TEST_F(MergeTest, OutOfRangeValuesAreClampedOrDroppedWithALogLine) {
   EXPECT_EQ(dm().Trains[0].fuelLevel, 0);
   EXPECT_EQ(dm().Player.id_data, -1);
   EXPECT_EQ(dm().Player.SandBusterCount, 0);
-  EXPECT_FLOAT_EQ(dm().Player.safeSilver, 0) << "a fresh player record's value";
+  EXPECT_FLOAT_EQ(dm().Player.safeSilver, 100) << "the new player's value";
   EXPECT_EQ(td().id_train, 0);
   ASSERT_EQ(td().TrainCars.size(), 1u);
   ASSERT_EQ(td().TrainCars[0].cargo.size(), 1u);

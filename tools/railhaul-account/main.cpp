@@ -10,6 +10,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/main_thread.h"
+#include "engine/core/outside_file.h"
 #include "engine/core/paths.h"
 #include "engine/core/prefs.h"
 #include "game/backend/ClientConfigProvider.h"
@@ -111,12 +112,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   eng::paths::set_data_dir(dir);
+  eng::outside::ignore_file_size_signal();
   eng::Prefs prefs(dir / "prefs.json");
   eng::install_prefs(&prefs);
 
   if (command == "show") {
     std::string id = prefs.get_string("zarn_backend_id", "");
-    std::printf("profile id: %s\n", id.empty() ? "(none)" : id.c_str());
+    std::printf("profile id: %s\n", id.empty() ? "(none)" : UserProfileService::Printable(id).c_str());
     eng::install_prefs(nullptr);
     return id.empty() ? 1 : 0;
   }
@@ -167,11 +169,12 @@ int main(int argc, char** argv) {
     if (!status.ready()) {
       std::printf("status: IsError (the backend did not answer in time)\n");
     } else {
-      std::printf("status: %s\n", status.value().describe().c_str());
+      std::printf("status: %s\n", UserProfileService::Printable(status.value().describe(), 1000).c_str());
       exitCode = status.value().IsSuccess ? 0 : 1;
     }
+    // The id came from a server: it is shown escaped, so it cannot fake lines or move the cursor.
     std::string id = service->UserProfileId();
-    std::printf("profile id: %s\n", id.empty() ? "(none)" : id.c_str());
+    std::printf("profile id: %s\n", id.empty() ? "(none)" : UserProfileService::Printable(id).c_str());
     Defaults::Reset();
   }
   NetworkReachabilityHandler::Instance().Cancel();

@@ -149,4 +149,15 @@ void Player_data_sm::copy_plain_to_masked() {
 void Player_data_sm::pack_dates() { TimerDataString = TimerToOpenTrain.ToBinary(); }
 void Player_data_sm::unpack_dates() { TimerToOpenTrain = DateTime::FromBinary(TimerDataString); }
 
+void Player_data_sm::normaliseBoosters() {
+  for (int32_t* count : {&SandBusterCount, &WaterBusterCount, &EngineBusterCount}) {
+    if (*count == -29) {
+      *count = 2;
+    } else if (*count < 0) {
+      eng::log_warning("Сохранение: число ускорителей {} исправлено на 0", *count);
+      *count = 0;
+    }
+  }
+}
+
 }  // namespace rh

@@ -80,6 +80,11 @@ struct Player_data_sm {
   // Plain <-> masked, around a save and after a load.
   void copy_masked_to_plain();
   void copy_plain_to_masked();
+  // Booster counts as the garage, the store and the run use them: the "never set" mark -29
+  // becomes the starting 2, any other negative count 0 (logged). Runs once per load, for a
+  // saved and for a new game.
+  void normaliseBoosters();
+
   // TimerToOpenTrain <-> TimerDataString.
   void pack_dates();
   void unpack_dates();

@@ -2,10 +2,9 @@
 
 #include <cmath>
 #include <fmt/format.h>
-#include <fstream>
-#include <sstream>
 
-#include "game/content/KindChecker.h"
+#include "engine/core/outside_file.h"
+#include "game/content/StrictRead.h"
 
 namespace rh {
 
@@ -15,20 +14,18 @@ namespace fs = std::filesystem;
 
 template <class R>
 bool read_layout(const fs::path& root, const std::string& rel, R& out, std::vector<ContentProblem>& problems) {
-  std::ifstream in(root / rel, std::ios::binary);
-  if (!in) {
-    problems.push_back({rel, "", "missing or unreadable"});
+  eng::outside::FileText read = eng::outside::read_file(root / rel, eng::outside::kMaxContentBytes, "Layout file");
+  if (!read.ok()) {
+    problems.push_back({rel, "", read.refused() ? "cannot be read: " + read.problem : "missing"});
     return false;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  auto j = eng::saved::parse(ss.str());
+  auto j = eng::saved::parse(read.text);
   if (!j || !j->is_object()) {
     problems.push_back({rel, "", "the layout file is not a JSON object"});
     return false;
   }
   const size_t before = problems.size();
-  content_read::KindChecker kc{rel, problems, /*required=*/true};
+  strict::KindChecker kc{rel, problems, /*required=*/true};
   kc.template record<R>(*j, "");
   if (problems.size() != before) return false;
   R r{};

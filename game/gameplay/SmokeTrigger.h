@@ -1,0 +1,26 @@
+#pragma once
+// A tunnel mouth's trigger area: the locomotive's smoke by the direction of travel. The camera
+// and light parts follow once the locomotive's controller is on the line.
+#include <string>
+
+#include "engine/core/object.h"
+#include "engine/physics/physics2d.h"
+
+namespace rh {
+
+class SmokeTrigger : public eng::Component {
+ public:
+  bool activeSmoke = true;
+  bool activeLight = false;
+  std::string tag_activation = "Train_body";
+
+  void on_trigger_enter(eng::Collider2D& other) override { passed(other); }
+  void on_trigger_exit(eng::Collider2D& other) override { passed(other); }
+  // A collider with `tag` moving at vx (tests call it directly).
+  void passed_with(const std::string& tag, float vx);
+
+ private:
+  void passed(eng::Collider2D& other);
+};
+
+}  // namespace rh

@@ -1,0 +1,7 @@
+#include "game/gameplay/UI/SpeedLimiter.h"
+
+namespace rh {
+
+SpeedLimiter* SpeedLimiter::Instance = nullptr;
+
+}  // namespace rh
