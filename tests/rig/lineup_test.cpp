@@ -5,6 +5,10 @@
 
 #include "engine/app/systems.h"
 #include "engine/render/camera.h"
+#include "engine/render/sprite.h"
+#include "engine/tween/tween.h"
+#include "game/VFX/TrainSmokeController.h"
+#include "game/gameplay/Train/Train_builder.h"
 #include "tests/rig/rig_env.h"
 
 namespace rig_test {
@@ -52,6 +56,28 @@ TEST_F(RigTest, EveryLocomotiveAndCarStandsOnTheRail) {
     TearDown();
   }
   SetUp();
+}
+
+}  // namespace rig_test
+
+namespace rig_test {
+
+TEST_F(RigTest, ADisplayInstanceHasNoBodiesAndTakesItsPaint) {
+  eng::Tweens tweens(*world);  // the garage's tweens
+  rh::Train_controller* t = rh::build_locomotive(pack().Trains[0], {0, 0}, /*simulated=*/false);
+  ASSERT_NE(t, nullptr);
+  EXPECT_FALSE(t->enabled()) << "no simulation in the garage";
+  EXPECT_TRUE(t->game_object().get_components_in_children<eng::Rigidbody2D>().empty());
+  t->setColorBody(0.2f, 0.4f, 0.8f, 1);
+  ASSERT_TRUE(t->ColorBody);
+  EXPECT_EQ(t->ColorBody->color, eng::Color(0.2f, 0.4f, 0.8f, 1));
+  t->setColorSmoke(0.1f, 0.2f, 0.3f, 1);
+  EXPECT_EQ(t->smokeController->blackSmokeColor.g, 51);
+  t->SmokeTrue();
+  run(10);
+  EXPECT_NEAR(t->engine.CurrentTemperature, 130, 1) << "the preview warms the engine for its smoke";
+  t->SmokeFalse();
+  EXPECT_EQ(t->engine.CurrentTemperature, 20);
 }
 
 }  // namespace rig_test
