@@ -39,10 +39,6 @@ const char* prefix(LogLevel level) {
   return "";
 }
 
-}  // namespace
-
-namespace {
-
 std::filesystem::path older_log(const std::filesystem::path& path) {
   std::filesystem::path older = path;
   older.replace_extension();

@@ -24,7 +24,8 @@
 // - integers are range-checked when read; a number that does not fit leaves the field;
 // - colours {"r","g","b","a"}, 2-vectors {"x","y"}, 3-vectors {"x","y","z"}, rotations
 //   {"x","y","z","w"};
-// - lists are arrays (an empty list is []); nested records are objects;
+// - lists are arrays (an empty list is []); nested records are objects; a list read keeps at
+//   most kMaxListItems items, and a whole text at most kMaxTextItems (the rest is passed over);
 // - an asset reference is written {"instanceID": n} and never read back from a save; content
 //   files name the asset by path instead (a JSON string), which is read;
 // - of a member named twice in one object, the last one counts (as in a parsed tree).

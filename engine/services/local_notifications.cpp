@@ -1,7 +1,10 @@
 #include "engine/services/local_notifications.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 #include "engine/core/main_thread.h"
 #include "engine/core/outside_file.h"
@@ -23,6 +26,50 @@ class FixedRequest : public PermissionRequest {
 };
 
 NotificationService* g_installed = nullptr;
+
+// Calls `member(key)` for each member of the object at the reader, which must take the value;
+// false (the value passed over) when there is no object there.
+template <class F>
+bool for_each_member(json_text::JsonReader& in, F&& member) {
+  if (!in.enter_object()) {
+    in.skip_value();
+    return false;
+  }
+  bool first = true;
+  std::string_view key;
+  while (in.next_member(first, key)) member(key);
+  return true;
+}
+
+// Calls `item()` for each item of the array at the reader, which must take it; an item that is
+// not an object, or a value that is not an array, is passed over.
+template <class F>
+void for_each_item(json_text::JsonReader& in, F&& item) {
+  if (!in.enter_array()) return in.skip_value();
+  bool first = true;
+  while (in.next_item(first)) {
+    if (in.peek() == json_text::ValueKind::object) item();
+    else in.skip_value();
+  }
+}
+
+std::string text_or_empty(json_text::JsonReader& in) {
+  std::string s;
+  if (!in.read_string(s)) in.skip_value();
+  return s;
+}
+
+// A whole number within lo..hi (read as a double, as the settings are), else `fallback`.
+int64_t integer_or(json_text::JsonReader& in, int64_t fallback, int64_t lo, int64_t hi) {
+  json_text::Number n;
+  if (!in.read_number(n)) {
+    in.skip_value();
+    return fallback;
+  }
+  const double v = n.as_double();
+  if (!(v >= double(lo) && v <= double(hi)) || v != std::floor(v)) return fallback;
+  return std::clamp(int64_t(v), lo, hi);
+}
 
 }  // namespace
 
@@ -91,9 +138,65 @@ std::vector<LocalNotification> FileNotificationService::take_due(std::time_t now
 void FileNotificationService::load() {
   outside::FileText read = outside::read_file(file_, outside::kMaxNotificationsBytes, "notifications:");
   if (read.status == outside::FileText::Status::missing) return;
-  // Read in linear time: the file is the player's to edit.
-  Json j = read.ok() ? saved::parse(read.text).value_or(Json()) : Json();
-  if (!j.is_object()) {
+  // The file is the player's to edit: it is walked once with the pull reader, members it does
+  // not know passed over (so many of them cost no more than their bytes), and of a member named
+  // twice the last counts.
+  json_text::JsonReader in(read.text);
+  bool good = read.ok() && in.peek() == json_text::ValueKind::object;
+  bool cut_channels = false, cut_scheduled = false;
+  if (good) for_each_member(in, [&](std::string_view key) {
+    if (key == "channels") {
+      channels_.clear();
+      for_each_item(in, [&] {
+        if (channels_.size() >= kMaxChannels) return in.skip_value(), void(cut_channels = true);
+        NotificationChannel ch;
+        if (!for_each_member(in, [&](std::string_view field) {
+              if (field == "id") ch.id = text_or_empty(in);
+              else if (field == "name") ch.name = text_or_empty(in);
+              else if (field == "description") ch.description = text_or_empty(in);
+              else if (field == "importance") ch.importance = int(integer_or(in, 3, 0, 5));
+              else in.skip_value();
+            }))
+          return;
+        channels_.push_back(std::move(ch));
+      });
+    } else if (key == "scheduled") {
+      scheduled_.clear();
+      for_each_item(in, [&] {
+        if (scheduled_.size() >= kMaxScheduled) return in.skip_value(), void(cut_scheduled = true);
+        // Within ±2^53 s (the doubles JSON carries exactly); anything else is not a time, and a
+        // reminder without one is dropped rather than fired at once.
+        constexpr int64_t kFar = int64_t(1) << 53;
+        constexpr int64_t kNoTime = std::numeric_limits<int64_t>::min();
+        LocalNotification n;
+        int64_t when = kNoTime;
+        if (!for_each_member(in, [&](std::string_view field) {
+              if (field == "title") n.title = text_or_empty(in);
+              else if (field == "text") n.text = text_or_empty(in);
+              else if (field == "small_icon") n.small_icon = text_or_empty(in);
+              else if (field == "large_icon") n.large_icon = text_or_empty(in);
+              else if (field == "style") n.style = text_or_empty(in);
+              else if (field == "fire_time") when = integer_or(in, kNoTime, -kFar, kFar);
+              else if (field == "intent_data") n.intent_data = text_or_empty(in);
+              else if (field == "channel_id") n.channel_id = text_or_empty(in);
+              else in.skip_value();
+            }))
+          return;
+        if (when == kNoTime) {
+          log_warning("notifications: a scheduled reminder without a valid fire time in {} was dropped", file_.string());
+          return;
+        }
+        n.fire_time = std::time_t(when);
+        scheduled_.push_back(std::move(n));
+      });
+    } else {
+      in.skip_value();
+    }
+  });
+  good = good && in.ok() && in.at_end();
+  if (!good) {
+    channels_.clear();
+    scheduled_.clear();
     // Kept aside, not written over by the next schedule.
     std::filesystem::path aside;
     if (move_aside(file_, ".corrupt-", aside))
@@ -103,48 +206,10 @@ void FileNotificationService::load() {
       log_warning("notifications: {} is not readable, starting with an empty schedule", file_.string());
     return;
   }
-  if (auto it = j.find("channels"); it != j.end() && it->is_array())
-    for (const auto& c : *it) {
-      if (!c.is_object()) continue;
-      if (channels_.size() >= kMaxChannels) {
-        log_warning("notifications: {} holds more than {} channels, the rest were left out", file_.string(), kMaxChannels);
-        break;
-      }
-      NotificationChannel ch;
-      ch.id = services::setting_string(c, "id");
-      ch.name = services::setting_string(c, "name");
-      ch.description = services::setting_string(c, "description");
-      ch.importance = int(services::setting_integer(c, "importance", 3, 0, 5));
-      channels_.push_back(ch);
-    }
-  if (auto it = j.find("scheduled"); it != j.end() && it->is_array())
-    for (const auto& s : *it) {
-      if (!s.is_object()) continue;
-      if (scheduled_.size() >= kMaxScheduled) {
-        log_warning("notifications: {} holds more than {} reminders, the rest were left out", file_.string(),
-                    kMaxScheduled);
-        break;
-      }
-      LocalNotification n;
-      n.title = services::setting_string(s, "title");
-      n.text = services::setting_string(s, "text");
-      n.small_icon = services::setting_string(s, "small_icon");
-      n.large_icon = services::setting_string(s, "large_icon");
-      n.style = services::setting_string(s, "style");
-      // Within ±2^53 s (the doubles JSON carries exactly); anything else is not a time, and a
-      // reminder without one is dropped rather than fired at once.
-      constexpr int64_t kFar = int64_t(1) << 53;
-      constexpr int64_t kNoTime = std::numeric_limits<int64_t>::min();
-      const int64_t when = services::setting_integer(s, "fire_time", kNoTime, -kFar, kFar);
-      if (when == kNoTime) {
-        log_warning("notifications: a scheduled reminder without a valid fire time in {} was dropped", file_.string());
-        continue;
-      }
-      n.fire_time = std::time_t(when);
-      n.intent_data = services::setting_string(s, "intent_data");
-      n.channel_id = services::setting_string(s, "channel_id");
-      scheduled_.push_back(n);
-    }
+  if (cut_channels)
+    log_warning("notifications: {} holds more than {} channels, the rest were left out", file_.string(), kMaxChannels);
+  if (cut_scheduled)
+    log_warning("notifications: {} holds more than {} reminders, the rest were left out", file_.string(), kMaxScheduled);
 }
 
 void FileNotificationService::write() const {

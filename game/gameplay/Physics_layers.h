@@ -4,23 +4,23 @@
 // tests and tools that build scenes with bodies.
 //
 //   0 Default, 2 Ignore Raycast (the engine's own)
-//   8  ground         rails, hills, bridges: what wheels stand on and what the wheel probe sees
-//   9  TrackTriggers  slope, smoke, tunnel, station and speed-limit areas (sensors)
-//   10 Train          every collider of a locomotive (body, wheels, tanks)
-//   11 TrainCar       every collider of a car
-//   12 Cargo          cargo pieces with physics (loading scene)
+//   8  ground    rails, hills, bridges: what wheels stand on and what the wheel probe sees
+//   9  Train     every collider of a locomotive (body, wheels, tanks)
+//   10 TrainCar  every collider of a car
+//   11 Cargo     cargo pieces with physics (loading scene)
+//   12 Trigger   station zones, slope zones, speed-limit zones and other sensors
 // A train never collides with itself: Train and TrainCar ignore each other and themselves (the
-// spring joints hold the train together). The trigger areas ignore the ground and each other.
+// spring joints hold the train together). Triggers touch only the train and the cars.
 // Other areas add their layers here (13 and up).
 #include <cstdint>
 
 namespace rh {
 
 inline constexpr int kLayerGround = 8;
-inline constexpr int kLayerTrackTriggers = 9;
-inline constexpr int kLayerTrain = 10;
-inline constexpr int kLayerTrainCar = 11;
-inline constexpr int kLayerCargo = 12;
+inline constexpr int kLayerTrain = 9;
+inline constexpr int kLayerTrainCar = 10;
+inline constexpr int kLayerCargo = 11;
+inline constexpr int kLayerTrigger = 12;
 
 // Names the layers and sets the collision matrix (idempotent).
 void setup_physics_layers();

@@ -1,7 +1,7 @@
 #pragma once
 // A slope's trigger area (one at its start, one at its end): the drag of every body that enters
-// by its direction of travel, and on the first rightward pass the uphill or downhill perks of the
-// crew. The locomotive's heating and push follow once its controller is on the line.
+// by its direction of travel; the locomotive's heating rate and push, and on the first rightward
+// pass the crew's uphill or downhill perks and the locomotive's slope state; a car's push.
 #include "engine/core/object.h"
 #include "engine/physics/physics2d.h"
 #include "game/gameplay/Generator_random_location/Chunk_sprite.h"
@@ -9,6 +9,8 @@
 namespace rh {
 
 class Chunk_view;
+class Train_controller;
+class TrainCar_controller;
 
 class SlowZone : public eng::Component {
  public:
@@ -18,6 +20,8 @@ class SlowZone : public eng::Component {
   float k_TemperatureLeft = 1;
   eng::Vec3 velocity;
   eng::Vec3 velocityLeft;
+  Train_controller* train = nullptr;       // the locomotive that entered last
+  TrainCar_controller* trainCar = nullptr;  // the car that entered last
   const Chunk_view* chunk = nullptr;
   bool StartZone = true;
   bool OneTime = true;
@@ -25,7 +29,7 @@ class SlowZone : public eng::Component {
 
   void start() override;
   void on_trigger_enter(eng::Collider2D& other) override;
-  // The crew's side of a locomotive entering with horizontal speed u (tests call it directly).
+  // A locomotive entering with horizontal speed u (tests call it directly; `train` may be none).
   void train_entered(float u);
   void set_from(const SlowZone_area& area);
 };

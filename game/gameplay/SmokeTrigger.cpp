@@ -1,7 +1,8 @@
 #include "game/gameplay/SmokeTrigger.h"
 
 #include "engine/core/world.h"
-#include "game/VFX/TrainSmokeController.h"
+#include "game/gameplay/Train/TrainSmokeController.h"
+#include "game/gameplay/Train/Train_controller.h"
 
 namespace rh {
 
@@ -12,7 +13,18 @@ void SmokeTrigger::passed(eng::Collider2D& other) {
 
 void SmokeTrigger::passed_with(const std::string& tag, float vx) {
   if (tag != tag_activation) return;
-  if (auto* smoke = world().find_object_of_type<TrainSmokeController>(true)) smoke->active = vx > 0 ? activeSmoke : !activeSmoke;
+  bool right = vx > 0;
+  if (auto* smoke = world().find_object_of_type<TrainSmokeController>(true)) smoke->setSmoke(right ? activeSmoke : !activeSmoke);
+  // The player's locomotive L and the tow locomotive T, the last of each in the scene.
+  Train_controller *L = nullptr, *T = nullptr;
+  for (Train_controller* t : world().find_objects_of_type<Train_controller>()) (t->isTow ? T : L) = t;
+  if (!L) return;
+  eng::GameObject* tow = T && !T->autoPilot && T->Train_rb ? &T->Train_rb->game_object() : nullptr;
+  L->RightCam(tow, true);
+  // The camera buttons belong to the train manager, which the train assembly brings.
+  bool lights = right ? activeLight : !activeLight;
+  if (T) T->setLight(lights);
+  L->setLight(lights);
 }
 
 }  // namespace rh

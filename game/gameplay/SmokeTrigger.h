@@ -1,6 +1,6 @@
 #pragma once
-// A tunnel mouth's trigger area: the locomotive's smoke by the direction of travel. The camera
-// and light parts follow once the locomotive's controller is on the line.
+// A tunnel mouth's trigger area: the locomotive's smoke and lights by the direction of travel,
+// and the camera moved to the front of the train.
 #include <string>
 
 #include "engine/core/object.h"

@@ -36,6 +36,12 @@ void Map_follow_camera::apply() {
     p.y = keep(p.y, limits.y, limits.y + limits.h, hh);
     t->set_position(p);
   }
+  if (eng::FollowCamera* r = rig.get()) {
+    r->target = t;
+    r->orthographic_size = OrthographicSize;
+    r->snap_to_target();
+    return;
+  }
   eng::Vec3 c = cam->game_object().position();
   cam->game_object().set_position({p.x, p.y, c.z});
 }

@@ -8,6 +8,7 @@
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/render/camera.h"
+#include "engine/render/follow_camera.h"
 #include "engine/ui/canvas.h"
 
 namespace rh {
@@ -16,10 +17,12 @@ class Stantion_manager;
 class Mission_list;
 
 // The follow camera of the map: the screen camera takes the target's x and y (inside `limits`)
-// and the lens size every frame.
+// and the lens size every frame, through the engine's follow rig on the camera when it has one
+// (rigid: the map camera never lags behind a drag).
 class Map_follow_camera : public eng::Component {
  public:
   eng::Handle<eng::Camera> camera;
+  eng::Handle<eng::FollowCamera> rig;
   eng::Handle<eng::GameObject> target;
   float OrthographicSize = 6;
   eng::Rect limits{0, 0, 0, 0};  // the map picture: the view stays inside it where it can; empty: anywhere

@@ -120,6 +120,8 @@ void Region::calcProgress() {
   eng::GameObject* lock = Locker.get();
   if (!lock) return;
   lock->set_active(!isActive);
+  // A locked region lies under the fog: its overlay would only be blended over twice.
+  if (eng::GameObject* o = ProgressMaskGo.get()) o->set_active(isActive);
   if (auto* m = ProgressMaskMaterial.get()) {
     float t = std::clamp(std::isfinite(progress) ? progress / 100.0f : 0.0f, 0.0f, 1.0f);
     m->color = {progress0.r + (progress100.r - progress0.r) * t, progress0.g + (progress100.g - progress0.g) * t,

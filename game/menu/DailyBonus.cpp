@@ -9,6 +9,7 @@
 #include "game/Data_manager/types/DateTime.h"
 #include "game/Utils.h"
 #include "game/inter_scene/TD_cheker.h"
+#include "game/map/UI/DrawBank.h"
 #include "game/menu/Garage_ui.h"
 #include "game/menu/Menu.h"
 
@@ -43,6 +44,7 @@ void DailyBonusButton::ApplyBonus() {
   p.safeSilver = float(p.safeSilver) + float(Silver);
   p.safeBlueprint = int32_t(p.safeBlueprint) + blueprint;
   dm->SaveJson(true);
+  if (DrawBank* b = DrawBank::Instance) b->setValues();
   if (Menu::Instance) Menu::Instance->UpdateMoney();
   if (BustersBank::Instance) BustersBank::Instance->reDrawBonuses();
 }

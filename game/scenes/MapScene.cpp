@@ -35,6 +35,7 @@
 #include "game/map/Stantion.h"
 #include "game/map/Stantion_manager.h"
 #include "game/map/UI/Mission_list.h"
+#include "game/map/UI/DrawBank.h"
 #include "game/map/UI/Mission_list_item.h"
 #include "game/map/UI/Path_list_ui.h"
 #include "game/scenes/Scene_ui.h"
@@ -304,6 +305,10 @@ void build_Map(eng::Scene& scene) {
   follow->target = target;
   follow->OrthographicSize = v.start_size;
   follow->limits = {v.picture_origin.x, v.picture_origin.y, v.picture_size.x, v.picture_size.y};
+  auto* rig = camObj->add_component<eng::FollowCamera>();
+  rig->damping = {0, 0};
+  rig->update_on_request = true;
+  follow->rig = rig;
 
   // --- the map picture ---
   eng::GameObject* mapRoot = scene.create_object("Map_Picture");
@@ -632,6 +637,18 @@ void build_Map(eng::Scene& scene) {
   board->startButton = sprite_button(panel, "Start_Route", term("Map_start", "Start"), {0, -468}, {540, 100}, [board] { board->Go(); },
                                      "sprites/ui/button.svg", 44);
 
+  // The board's handle on its left edge: hides it (the map takes the whole width) and shows it.
+  eng::Button* handle = sprite_button(canvas, "Board_Toggle", "›", {330, 250}, {60, 130}, nullptr, "sprites/ui/button.svg", 48);
+  handle->on_click.connect([board, panel, handle] {
+    const bool open = panel->active_self();
+    if (open) board->hideMission();
+    else board->showMission();
+    eng::GameObject* h = &handle->game_object();
+    if (auto* rt = h->get_component<eng::RectTransform>()) rt->set_anchored_position({open ? 920.0f : 330.0f, 250});
+    if (eng::GameObject* l = h->find("Label"))
+      if (auto* t = l->get_component<eng::Text>()) t->text = open ? "‹" : "›";
+  });
+
   // --- map buttons: route, fast travel, planner ---
   eng::Button* route = sprite_button(canvas, "ButtonPath", term("Map_route", "Route"), {-780, -470}, {300, 96}, [sm] { sm->UIButton(); });
   sm->ButtonPath = &route->game_object();
@@ -729,6 +746,11 @@ void build_Map(eng::Scene& scene) {
     for (const Fixture& f : load_fixtures()) {
       sprite_button(dev, f.button, term("flow_start_mission", "Start a mission"), {0, y}, {280, 80},
                     [f] { start_fixture_mission(f); }, "sprites/ui/button.svg", 26);
+      y -= 90;
+    }
+    for (const Map_fixture& f : Flow_settings::get().drive_fixtures) {  // drives on the test line
+      sprite_button(dev, f.button, term("flow_start_drive", "Drive the test line"), {0, y}, {280, 80},
+                    [f] { start_drive_fixture(f); }, "sprites/ui/button.svg", 26);
       y -= 90;
     }
   }

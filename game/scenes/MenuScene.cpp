@@ -888,6 +888,26 @@ struct Garage_build {
     w::button(col, "DeleteAll", "", "Delete all", {160, 0}, {150, 60}, w::Art::grey, [m = menu] { m->deleteAllSettings(); }, 22);
   }
 
+  // The two crew bars of the garage page: avatar, role and progress; a press opens the crew.
+  void crew_bars() {
+    eng::GameObject* page = menu->Garage.get();
+    const Crew_type types[2] = {Crew_type::Driver, Crew_type::Mechanic};
+    for (int i = 0; i < 2; ++i) {
+      eng::GameObject* o = &w::card(page, i == 0 ? "CrewBar_Driver" : "CrewBar_Mechanic", {380, 110},
+                                    {-700, 250 - i * 125.0f}, {0.16f, 0.18f, 0.23f, 0.9f})->game_object();
+      auto* bar = o->add_component<CrewItemBar>();
+      bar->Type = types[i];
+      bar->Avatar = w::image(o, "Avatar", "", {90, 90}, {-130, 0});
+      bar->typeDriver = w::obj(w::label(o, "Driver", "Garage_crew_driver", "Driver", {240, 40}, {50, 22}, 28, w::kLight,
+                                        eng::FontStyle::bold, eng::TextAnchor::middle_left));
+      bar->typeMechanic = w::obj(w::label(o, "Mechanic", "Garage_crew_mechanic", "Mechanic", {240, 40}, {50, 22}, 28,
+                                          w::kLight, eng::FontStyle::bold, eng::TextAnchor::middle_left));
+      bar->Progress = w::slider_add(o, "Progress", {240, 30}, {50, -22}, w::kGreen, w::kGreen, true);
+      auto* b = o->add_component<eng::Button>();
+      b->on_click.connect([c = crew, i] { c->OpenWindow(i); });
+    }
+  }
+
   void build() {
     add_keeper(scene);
     make_camera(scene, {0.1f, 0.11f, 0.14f, 1});
@@ -930,6 +950,13 @@ struct Garage_build {
     alert_window();
     developer_buttons();
 
+    crew_bars();
+    // Window titles take fixed sizes in the languages that ask for them.
+    for (eng::Text* t : canvas->get_components_in_children<eng::Text>(true)) {
+      if (t->game_object().name() != "Title") continue;
+      auto* resize = t->game_object().add_component<TextResizeWithLanguage>();
+      for (const Garage_text_size& p : gs.title_sizes) resize->m_TextPresets.push_back({p.CountryCode, p.Size});
+    }
     auto* push = scene.create_object("PushNotification")->add_component<PushNotification>();
     push->LoadSettings();
   }

@@ -1,5 +1,6 @@
 #include "game/scenes/Scene_ui.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include "engine/core/log.h"
@@ -51,6 +52,25 @@ Flow_settings load_flow_settings() {
   text(splash, "UrlPrivacy", s.UrlPrivacy);
   text(splash, "UrlRules", s.UrlRules);
   number(loader, "MinTime", s.MinTime, 0, 60);
+  if (j.contains("drive_fixtures")) {
+    const eng::Json& list = j["drive_fixtures"];
+    std::vector<Map_fixture> fixtures;
+    for (size_t i = 0; list.is_array() && i < list.size(); ++i) {
+      const eng::Json& f = list[i];
+      Map_fixture m;
+      float stations = 2, cargo = 0;
+      text(f, "button", m.button);
+      number(f, "stations", stations, 2, 40);
+      number(f, "id_cargo", cargo, 0, 1000);
+      number(f, "percent_cargo", m.percent_cargo, 0, 20);
+      if (f.is_object() && f.contains("isAutoLoad") && f["isAutoLoad"].is_boolean()) m.isAutoLoad = f["isAutoLoad"].get<bool>();
+      m.stations = static_cast<int>(stations);
+      m.id_cargo = static_cast<int>(cargo);
+      if (!m.button.empty()) fixtures.push_back(m);
+    }
+    if (!list.is_array()) eng::log_warning("Scenes: {}: \"drive_fixtures\" должно быть списком", file.string());
+    else s.drive_fixtures = fixtures;
+  }
   return s;
 }
 
@@ -59,6 +79,33 @@ Flow_settings load_flow_settings() {
 const Flow_settings& Flow_settings::get() {
   static const Flow_settings s = load_flow_settings();
   return s;
+}
+
+void start_drive_fixture(const Map_fixture& fixture) {
+  TransferData* td = TransferData::Instance;
+  if (!td) {
+    eng::log_error("Map: нет TransferData, миссия не начата");
+    return;
+  }
+  Mission_data_sm mission;
+  const Data_manager* data = Data_manager::Instance;
+  const size_t stations = static_cast<size_t>(std::max(2, fixture.stations));
+  for (size_t i = 0; data && i < data->Stantions.size() && mission.path.size() < stations; ++i)
+    mission.path.push_back(eng::AssetRef{"stations/" + data->Stantions[i].id, 0});
+  while (mission.path.size() < stations)
+    mission.path.push_back(eng::AssetRef{"stations/placeholder_" + std::to_string(mission.path.size()), 0});
+  mission.active = true;
+  mission.id_cargo = fixture.id_cargo;
+  mission.percent_cargo = fixture.percent_cargo;
+  td->Mission_Data = mission;
+  td->generator_settings = Generator_settings{};
+  td->TrainCars.clear();
+  td->isAutoLoad = fixture.isAutoLoad;
+  if (fixture.isAutoLoad) {  // as the loading scene's advert skip leaves it
+    td->scene = Scene_names::scene_gameplay;
+    td->saveRestartData();
+  }
+  Scene_manager::load_scene(Scene_names::scene_gameplay);
 }
 
 std::string term(const std::string& key, const std::string& fallback) { return eng::service_ui::term(key, fallback); }

@@ -4,6 +4,7 @@
 // (data/scenes/flow.json).
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/core/world.h"
@@ -16,12 +17,24 @@ class TD_cheker;
 
 namespace rh::scenes {
 
+// A drive on the test line that the map's developer panel starts from its own button: a route of the content's first
+// `stations` stations and the mission's cargo as a share of full cars; with `isAutoLoad` it is
+// handed to the run as a skipped loading would (cars coupled filled at the start).
+struct Map_fixture {
+  std::string button = "Start_Drive";
+  int stations = 2;
+  int id_cargo = 0;
+  float percent_cargo = 2.0f;
+  bool isAutoLoad = true;
+};
+
 // Designer values of the start-up and loading scenes; defaults when the file is missing or bad.
 struct Flow_settings {
   float TimeToSceneLoad = 2.0f;
   std::string UrlPrivacy = "https://example.com/railhaul/privacy";
   std::string UrlRules = "https://example.com/railhaul/terms";
   float MinTime = 3.0f;
+  std::vector<Map_fixture> drive_fixtures{Map_fixture{}};
   static const Flow_settings& get();
 };
 
@@ -45,6 +58,10 @@ eng::Text* make_text(eng::GameObject* parent, const std::string& name, const std
                      eng::Vec2 pos, int font_size, eng::Color color, eng::FontStyle style = eng::FontStyle::regular);
 eng::Button* make_button(eng::GameObject* parent, const std::string& name, const std::string& label, eng::Vec2 pos,
                          std::function<void()> on_click, eng::Vec2 size = kButtonSize);
+
+// Starts a drive fixture: a route of the content's first stations (no generated track: the run
+// drives the test line), the mission's cargo and, like a skipped loading, the restart point.
+void start_drive_fixture(const Map_fixture& fixture);
 
 // The scene keeper; a hand-off record and a game state of the scene's own are added when no
 // long-lived ones exist yet (or always, with own_copies).

@@ -8,8 +8,10 @@
 #include "game/CrashlyticsInit.h"
 #include "game/Data_manager/Data_manager.h"
 #include "game/FacebookBase.h"
+#include "game/LanguageGroup.h"
 #include "game/SplashLoader.h"
 #include "game/inter_scene/TD_cheker.h"
+#include "game/menu/Garage_settings.h"
 #include "game/scenes/Scene_ui.h"
 #include "game/scenes/Scenes.h"
 
@@ -28,6 +30,10 @@ void build_Splash(eng::Scene& scene) {
   not_accepted->game_object().set_active(false);
 
   const Flow_settings& settings = Flow_settings::get();
+  // The first start's language from the system language (never over a remembered choice).
+  auto* language = scene.create_object("LanguageGroup")->add_component<LanguageGroup>();
+  for (const Garage_language_group& g : Garage_settings::get().language_groups)
+    language->Groups.push_back({g.targetLanguageName, g.targetLanguageCode, g.triggerLanguages});
   auto* splash = scene.create_object("SplashLoader")->add_component<SplashLoader>();
   splash->Accepted = &accepted->game_object();
   splash->NoAccepted = &not_accepted->game_object();

@@ -35,7 +35,7 @@ struct ScratchRoot {
                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
-    for (const char* sub : {"content", "localization", "sprites"})
+    for (const char* sub : {"content", "localization", "sprites", "scenes"})
       fs::copy(kData / sub, dir / sub, fs::copy_options::recursive);
   }
   ~ScratchRoot() {

@@ -49,7 +49,7 @@ check "fast travel's advert asked for" grep -q '"fast_travel"' "$d/log.txt"
 check "mission handed to the run" grep -q "Save restart StManager" "$d/log.txt"
 check "restart point stored" grep -q '"RestartData": ' "$d/prefs.json"
 check "mission start counted" grep -q '"level_start_count": 1' "$d/prefs.json"
-for shot in 01_open 02_pan 03_zoom 04_station 05_route 06_commerce 07_card 08_urgent_unlocked 09_teleport 10_travelled 11_planner 12_loading; do
+for shot in 01_open 02_pan 03_zoom 04_station 05_route 05b_board_hidden 06_commerce 07_card 08_urgent_unlocked 09_teleport 10_travelled 11_planner 12_loading; do
   check "map screenshot $shot" is_png "$d/screenshots/map_$shot.png"
 done
 
@@ -78,6 +78,33 @@ d="$work/bad"; mkdir -p "$d"; printf 'wait 1\nfly 2\n' >"$work/bad.script"
 run "$d" "$work/bad.script"
 check "bad script exits 2" test "$status" -eq 2
 check "bad script names its line" grep -q 'bad.script:2: unknown step "fly"' "$d.err"
+
+# A drive of the test line from the map's developer panel: pause, restart, leave, digests.
+if [ "$variant" = developer ]; then
+# A run from the map's mission stand-in: pause, restart into the run, leave to the map.
+d="$work/drive"; mkdir -p "$d"; echo '{"cons": 1, "tutorial_done": 1}' >"$d/prefs.json"
+run "$d" "$scripts/drive.script"
+check "drive exits 0" test "$status" -eq 0
+for shot in drive_rest drive_speed drive_braked drive_pause; do
+  check "drive screenshot $shot" is_png "$d/screenshots/$shot.png"
+done
+check "restart reported" grep -q '"event":"level_finish".*"result":"restart"' "$d/analytics.jsonl"
+check "leave reported" grep -q '"event":"level_finish".*"result":"leave"' "$d/analytics.jsonl"
+check "leaving deletes the restart point" bash -c "! grep -q RestartData '$d/prefs.json'"
+check "the run built its train" grep -q "Настройка локомотива" "$d/log.txt"
+digests() { grep -o 'Train digest: [0-9a-f]\{16\}' "$1/log.txt" | tr '\n' ' '; }
+drive_seeded() {  # drive_seeded DIR SCRIPT
+  mkdir -p "$1"; echo '{"cons": 1, "tutorial_done": 1}' >"$1/prefs.json"
+  "$game" --headless --seed 11 --data-dir "$1" --script "$2" >"$1.out" 2>"$1.err"
+}
+drive_seeded "$work/seed_a" "$scripts/drive.script"
+drive_seeded "$work/seed_b" "$scripts/drive.script"
+sed 's/^wait 1.5$/wait 2.5/' "$scripts/drive.script" >"$work/longer.script"
+drive_seeded "$work/seed_c" "$work/longer.script"
+check "a run logs the train's digest" test -n "$(digests "$work/seed_a")"
+check "one seed and one script give one digest" test "$(digests "$work/seed_a")" = "$(digests "$work/seed_b")"
+check "the lever held a second longer gives another digest" test "$(digests "$work/seed_a")" != "$(digests "$work/seed_c")"
+fi
 
 # The map's test route (developer build), driven through with Up held (a first run: the fixed
 # track).

@@ -115,6 +115,21 @@ TEST_F(GarageTest, BadSavedTimerEndsRestartTheTimer) {
   }
 }
 
+TEST_F(GarageTest, ASaveWithAnUnknownLocomotiveAndLevelsAboveTheTableOpensClamped) {
+  open_garage();
+  td().id_train = 99;
+  dm().Trains[0].engineLevel = 50;
+  dm().SaveJson(false);
+  restart();
+  open_garage();
+  run(0.3);
+  EXPECT_EQ(dm().Trains[0].engineLevel, int(dm().Trains[0].engine.size()) - 1);
+  EXPECT_TRUE(log.contains("уровень engine локомотива 0 = 50"));
+  ASSERT_TRUE(dm().GetTrain(td().id_train));
+  EXPECT_TRUE(dm().GetTrain(td().id_train)->isOpen);
+  EXPECT_EQ(menu().upgrades[1]->Level->text, "5/5");
+}
+
 TEST_F(GarageTest, FreeRowIsKeptRedrawnNeverATopLevelRowAndNoneInTheTutorial) {
   open_garage();
   td().activeMenu = 1;  // arriving on the workshop

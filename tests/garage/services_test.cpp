@@ -236,6 +236,53 @@ TEST_F(GarageTest, CloudTextRefusedKeepsTheGameAndAClosedPickerDropsTheCover) {
   EXPECT_FALSE(s->WaiterPanel->active_self());
 }
 
+TEST_F(GarageTest, APickedCloudTextThatIsNoSaveIsRefusedWithAnAlert) {
+  open_garage();
+  frames(5);
+  ASSERT_TRUE(service->is_authenticated());
+  const std::string broken = "{\"Player\": 12";
+  service->open("broken", [&](eng::SavedGameRequestStatus, std::optional<eng::SavedGameMetadata> m) {
+    service->commit(*m, "broken", 1, std::vector<uint8_t>(broken.begin(), broken.end()), nullptr);
+  });
+  frames(3);
+  service->behaviour().picker = eng::FolderGamesService::Behaviour::Picker::pick_named;
+  service->behaviour().picker_name = "broken";
+  player().isCloudLoad = false;
+  const float silver = float(player().safeSilver);
+  auto* s = find<rh::Settings>();
+  s->selectSaveGame();
+  frames(6);
+  EXPECT_FALSE(s->WaiterPanel->active_self());
+  EXPECT_FALSE(player().isCloudLoad);
+  EXPECT_FLOAT_EQ(float(player().safeSilver), silver);
+  EXPECT_TRUE(world->find("AlertPanel") != nullptr);
+  EXPECT_EQ(world->active_scene_name(), "Menu");
+}
+
+TEST_F(GarageTest, ACloudSavePickedBeforeTheGameLoadedIsTakenOnceItHas) {
+  open_garage();
+  frames(5);
+  ASSERT_TRUE(service->is_authenticated());
+  rh::Data_manager other;
+  other.Player.silver = 4321;
+  other.isLoad = true;
+  const std::string text = eng::saved::to_text(other);
+  service->open("cloud", [&](eng::SavedGameRequestStatus, std::optional<eng::SavedGameMetadata> m) {
+    service->commit(*m, "cloud", 1, std::vector<uint8_t>(text.begin(), text.end()), nullptr);
+  });
+  frames(3);
+  service->behaviour().picker = eng::FolderGamesService::Behaviour::Picker::pick_named;
+  service->behaviour().picker_name = "cloud";
+  dm().isLoad = false;  // as if the local load had not finished
+  auto* s = find<rh::Settings>();
+  s->selectSaveGame();
+  frames(6);
+  EXPECT_NE(float(player().safeSilver), 4321.0f);  // not before the load
+  dm().onLoadDone.raise();
+  EXPECT_FLOAT_EQ(float(player().safeSilver), 4321.0f);
+  EXPECT_TRUE(player().isCloudLoad);
+}
+
 TEST_F(GarageTest, RatingRoundsStarsAndTheStorePage) {
   open_garage();
   auto* r = find<rh::Review>();

@@ -191,6 +191,41 @@ TEST_F(BoardTest, BoardStartUp) {
   EXPECT_EQ(analytics.events.back().name, "Mission_length_switch");
 }
 
+TEST_F(BoardTest, TeleportPanelAndThePlaceholderCard) {
+  build(kRow, 2);
+  auto obj = [&](const char* n) { return world->create_object(n); };
+  board->TeleportPanel = obj("Teleport");
+  board->TeleportPanel->set_active(false);
+  board->Teleport_info_panel = obj("Info");
+  board->Teleport_buttons = obj("Buttons");
+  board->GoldButton = obj("Gold")->add_component<eng::Button>();
+  board->contents = obj("Contents");
+  board->null_mission = world->create_object("Placeholder", board->contents.get());
+  board->List_item_prefab = [this](eng::GameObject* parent) {
+    eng::GameObject* c = world->create_object("Card", parent);
+    c->add_component<rh::Mission_list_item>();
+    return c;
+  };
+  init();
+  // Opened on the current station: no information and no buttons.
+  board->SwitchTeleportPanel(1);
+  EXPECT_FALSE(board->Teleport_info_panel->active_self());
+  EXPECT_FALSE(board->Teleport_buttons->active_self());
+  // Another station: shown, and the gold button works with gold enough for the price.
+  sm->Select_stantion(stations[3]);
+  EXPECT_TRUE(board->Teleport_info_panel->active_self());
+  EXPECT_TRUE(board->GoldButton->interactable());
+  dm->Player.safeGold = 10;
+  board->setStantion(3);
+  EXPECT_FALSE(board->GoldButton->interactable());
+  // Fewer than three missions: the placeholder card closes the list.
+  board->missions->resize(std::min<size_t>(board->missions->size(), 2));
+  board->DrawMissionsList();
+  EXPECT_TRUE(board->null_mission->active_self());
+  EXPECT_EQ(board->null_mission->sibling_index(), int(board->contents->child_count()) - 1);
+  EXPECT_EQ(board->CurrentMissionItemPanel.size(), board->missions->size());
+}
+
 // --- the hand-off ---
 
 TEST_F(BoardTest, HandOffRecords) {

@@ -74,6 +74,11 @@ TEST(NotificationsFile, AScheduleThatCannotBeReadIsKeptAside) {
       {"damaged", "{\"scheduled\": [", 0, true},
       {"oversized", std::string((1 << 20) + 1, ' '), 0, true},
       {"past the bound", "", eng::FileNotificationService::kMaxScheduled, false},
+      // Of a member named twice the last counts; members it does not know are passed over.
+      {"named twice",
+       R"({"scheduled": [{"title": "a", "fire_time": 1}], "x": {"y": [1, {}]},
+           "scheduled": [{"title": "b", "fire_time": 2, "fire_time": "soon"}, {"title": "c", "fire_time": 3}]})",
+       1, false},
   };
   std::string many = "{\"scheduled\": [";
   for (int i = 0; i < 2000; ++i) many += std::string(i ? "," : "") + "{\"title\":\"x\",\"fire_time\":1}";
@@ -87,6 +92,9 @@ TEST(NotificationsFile, AScheduleThatCannotBeReadIsKeptAside) {
     {
       eng::FileNotificationService service(file);
       EXPECT_EQ(service.scheduled().size(), c.scheduled);
+      if (c.scheduled == 1) {
+        EXPECT_EQ(service.scheduled()[0].title, "c");
+      }
       service.send(reminder(1));
     }
     std::vector<fs::path> kept;

@@ -6,7 +6,7 @@
 #include "game/gameplay/Input_controller.h"
 #include "game/gameplay/Physics_layers.h"
 #include "game/gameplay/Train/SparkOnSlide.h"
-#include "game/gameplay/Train/TargetCam.h"
+#include "game/gameplay/TargetCam.h"
 #include "tests/rig/rig_env.h"
 
 namespace rig_test {

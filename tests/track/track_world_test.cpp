@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "engine/audio/audio.h"
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
 #include "engine/core/random.h"
@@ -13,7 +14,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/sprite.h"
 #include "engine/services/analytics.h"
-#include "game/VFX/TrainSmokeController.h"
+#include "game/gameplay/Train/TrainSmokeController.h"
 #include "game/gameplay/Fog_stantion.h"
 #include "game/gameplay/SlowZone.h"
 #include "game/gameplay/SmokeTrigger.h"
@@ -28,7 +29,7 @@
 #include "game/gameplay/Parallax_chanks_trees/Rnd_trees.h"
 #include "game/gameplay/UI/SpeedLimiter.h"
 #include "game/gameplay/UI/Stantion_ui.h"
-#include "game/gameplay/Wather/Wather_controller.h"
+#include "game/gameplay/Weather/Wather_controller.h"
 #include "game/inter_scene/TransferData.h"
 #include "track_fixture.h"
 
@@ -95,12 +96,22 @@ TEST(TrackWorld, BuiltObjectsMatchThePlan) {
     EXPECT_NEAR(p.x, plan.chunks[i].position.x - plan.delta_start_pos, 1e-2) << i;
     EXPECT_NEAR(p.y, plan.chunks[i].position.y, 1e-3) << i;
   }
+  // Of a bridge's or tunnel's middle blocks only the kept one has its reverb zone on.
+  int reverb_on = 0, reverb_kept = 0;
+  for (size_t i = 0; i < plan.chunks.size(); ++i)
+    if (auto* rz = st.gen->LastsChunks()[i]->get_component<eng::AudioReverbZone>()) {
+      reverb_on += rz->enabled();
+      reverb_kept += plan.chunks[i].reverb_min > 0;
+      EXPECT_EQ(rz->enabled(), plan.chunks[i].reverb_on) << i;
+    }
+  EXPECT_GT(reverb_kept, 0);
+  EXPECT_GE(reverb_on, reverb_kept);
   // The first station stands near x 0; stations and water go to the culling before the chunks.
   const Placed_object& st0 = plan.objects[size_t(plan.station_objects[0])];
   EXPECT_NEAR(st0.position.x - plan.delta_start_pos, 0, 25);
   EXPECT_EQ(st.gen->OcclusionObjects().back(), st.gen->LastsChunks().back());
   // The route's hand-offs: zones, route bar, station menu, scenery, weather, write-back.
-  EXPECT_EQ(st.limiter->zones, &plan.speed_Zones);
+  EXPECT_EQ(st.limiter->zones, plan.speed_Zones);  // the limiter keeps a copy of the prepared list
   EXPECT_EQ(st.slider->positions, plan.station_positions);
   ASSERT_TRUE(st.menu->data && st.menu->nextData);
   EXPECT_EQ(st.menu->data->id, "st_4");
@@ -372,9 +383,9 @@ TEST(TrackWorld, SmokeFollowsTheDirectionAtTunnelMouths) {
       if (!mouth && !t->activeSmoke) mouth = t;  // a tunnel's way in
   ASSERT_NE(mouth, nullptr);
   mouth->passed_with("Train_body", 4);
-  EXPECT_FALSE(smoke->active);
+  EXPECT_FALSE(smoke->smokeOn);
   mouth->passed_with("Train_body", -4);
-  EXPECT_TRUE(smoke->active);
+  EXPECT_TRUE(smoke->smokeOn);
   mouth->passed_with("TrainCar", 4);
-  EXPECT_TRUE(smoke->active);
+  EXPECT_TRUE(smoke->smokeOn);
 }

@@ -490,7 +490,7 @@ def scenery(name, rtype, c):
     bg_far = {"paralaxSpeed": 0.9, "countBlocks": 3, "y": 2, "sorting_order": -40,
               "pieces": [{"sprite": base + "bg_far.svg", "size": v2(64, 18), "chance_active": 100, "trees": []}]}
     sky = c["sky"]
-    return {"region_Type": rtype, "SpeedScaleY": 0.3, "CountLayers": 2, "DeltaYCamera": 2,
+    return {"region_Type": rtype, "SpeedScaleY": 0.3, "CountLayers": 2, "DeltaYCamera": 0.5,
             "CutoffTreeDistance": 500, "FogColor": colour(c["fog"], 0.35), "AlphaAdditColor": colour(c["fog"], 0.12),
             "sky_top": colour(sky[0]), "sky_bottom": colour(sky[1]),
             "layers": [near, far], "layers_bg": [bg_near, bg_far]}

@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
+#include "engine/audio/audio.h"
 #include "engine/core/world.h"
 #include "engine/render/sprite.h"
 #include "engine/services/analytics.h"
@@ -13,7 +14,7 @@
 #include "game/gameplay/Fog_stantion.h"
 #include "game/gameplay/Generator_random_location/Chunk_view.h"
 #include "game/gameplay/Generator_random_location/OcclusionCulling.h"
-#include "game/gameplay/Generator_random_location/Track_layers.h"
+#include "game/gameplay/Physics_layers.h"
 #include "game/gameplay/SlowZone.h"
 #include "game/gameplay/SmokeTrigger.h"
 #include "engine/physics/physics2d.h"
@@ -24,7 +25,8 @@
 #include "game/gameplay/SwampWaterSplash.h"
 #include "game/gameplay/UI/SpeedLimiter.h"
 #include "game/gameplay/UI/Stantion_ui.h"
-#include "game/gameplay/Wather/Wather_controller.h"
+#include "game/gameplay/Weather/Wather_controller.h"
+#include "game/gameplay/Train/Train_controller.h"
 #include "game/inter_scene/TransferData.h"
 
 namespace rh {
@@ -131,6 +133,7 @@ Generator_result Random_location_generator::Init(TransferData_record& tdata) {
   Track_inputs in;
   in.route = tdata.generator_settings;
   in.content = used_;
+  if (Train) MaxSpeedKMH = Train->engine.MaxSpeedKMH;
   in.MaxSpeedKMH = MaxSpeedKMH;
   in.isTutorial = eng::prefs().get_int("tutorial_done", 0) == 0;
   in.mission_start = tdata.Mission_Data.start;
@@ -152,6 +155,7 @@ Generator_result Random_location_generator::Init(TransferData_record& tdata) {
   if (!fog_Stantion) fog_Stantion = world().find_object_of_type<Fog_stantion>(true);
   if (!stantion_Ui) stantion_Ui = world().find_object_of_type<Stantion_ui>(true);
   if (!occlusion) occlusion = world().find_object_of_type<OcclusionCulling>(true);
+  if (Train && !plan_.debug_route) Train->filter.TempWather = plan_.first_temperature;
   if (WeatherController) {
     if (!plan_.debug_route) WeatherController->WeatherSettings = plan_.first_weather;
     WeatherController->Init(Train);
@@ -192,7 +196,9 @@ Generator_result Random_location_generator::Init(TransferData_record& tdata) {
 
 void Random_location_generator::build(const Track_content& c) {
   eng::World& w = world();
-  register_track_layers();
+  setup_physics_layers();
+  // One rail material for every road (the friction the locomotive's wheels were tuned on).
+  auto rail = std::make_shared<eng::PhysicsMaterial2D>("rail", 1.0f);
   std::shared_ptr<eng::Material> fog = fog_Stantion ? fog_Stantion->fog : nullptr;
   bool made_location = false;
   if (!Location_object) {
@@ -243,14 +249,23 @@ void Random_location_generator::build(const Track_content& c) {
     }
     add_shape(go, band(t.road, 0.08f, -0.35f), set.ballast_color, 3, fog);
     add_shape(go, band(t.road, 0.2f, 0.1f), {0.23f, 0.25f, 0.27f, 1}, 4, nullptr);
+    // A bridge or tunnel block's reverb zone: the one kept in the middle takes the span's size.
+    if (t.reverb.present) {
+      auto* rz = go->add_component<eng::AudioReverbZone>();
+      rz->min_distance = pc.reverb_min > 0 ? pc.reverb_min : t.reverb.minDistance;
+      rz->max_distance = pc.reverb_max > 0 ? pc.reverb_max : t.reverb.maxDistance;
+      if (!pc.reverb_on) rz->set_enabled(false);
+    }
     // The road the wheels run on, and the areas riding on the chunk.
     go->set_layer(kLayerGround);
+    go->set_tag("ground");
     eng::EdgeColliderDef2D road;
     road.points = t.road;
+    road.material = rail;
     go->add_component<eng::EdgeCollider2D>(road);
     auto area = [&](const char* name, float x, eng::Vec2 size) {
       eng::GameObject* a = w.create_object(name, go);
-      a->set_layer(kLayerTrackTriggers);
+      a->set_layer(kLayerTrigger);
       a->set_local_position({x, t.road_y(x) + size.y / 2, 0});
       eng::BoxColliderDef2D box;
       box.size = size;

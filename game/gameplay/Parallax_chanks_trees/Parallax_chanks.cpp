@@ -9,6 +9,7 @@
 #include "engine/render/follow_camera.h"
 #include "engine/render/sprite.h"
 #include "game/gameplay/Map_track_slider.h"
+#include "game/gameplay/TargetCam.h"
 #include "game/gameplay/Parallax_chanks_trees/Rnd_trees.h"
 
 namespace rh {
@@ -24,6 +25,7 @@ void Parallax_chanks::init(float, eng::GameObject* camera, float Lenght, Map_tra
   cam = camera;
   LenghtTrack = Lenght;
   cameraTransform = camera;
+  if (auto* target = world().find_object_of_type<TargetCam>()) cameraTransform = &target->game_object();
   if (eng::Camera* main = eng::Camera::main()) {
     if (!cameraTransform) cameraTransform = &main->game_object();
     float size = main->orthographic_size, aspect = main->effective_aspect();

@@ -5,7 +5,8 @@
 #include "game/gameplay/Fog_stantion.h"
 #include "game/gameplay/Generator_random_location/Random_location_generator.h"
 #include "game/gameplay/Parallax_chanks_trees/Prlx_layer_gen.h"
-#include "game/gameplay/Wather/Wather_controller.h"
+#include "game/gameplay/Train/Train_controller.h"
+#include "game/gameplay/Weather/Wather_controller.h"
 
 namespace rh {
 
@@ -26,6 +27,7 @@ void Parallax_trigger_switcher::OnBodyPass(float vx, bool is_tow) {
   type = chosen->type;
   activate_scenery(paralaxs, type, fog);
   TempWather = chosen->Tempereture;
+  if (Train_controller* t = Train_controller::Instance) t->filter.TempWather = TempWather;
   if (W) {
     W->WeatherSettings = chosen->WeatherSettings;
     W->Init(nullptr);

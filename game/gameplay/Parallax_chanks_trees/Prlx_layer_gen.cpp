@@ -6,6 +6,7 @@
 #include "engine/render/follow_camera.h"
 #include "engine/render/sprite.h"
 #include "game/gameplay/Map_track_slider.h"
+#include "game/gameplay/TargetCam.h"
 #include "game/gameplay/Parallax_chanks_trees/Parallax_chanks.h"
 #include "game/gameplay/Parallax_chanks_trees/Rnd_trees.h"
 
@@ -88,7 +89,7 @@ bool Prlx_layer_gen::init() {
   eng::Camera* main = eng::Camera::main();
   cameraTr = main ? &main->game_object() : nullptr;
   CMBrain = main ? main->game_object().get_component<eng::FollowCamera>() : nullptr;
-  if (eng::GameObject* target = world().find("TargetCam")) cameraTr = target;
+  if (auto* target = world().find_object_of_type<TargetCam>()) cameraTr = &target->game_object();
   layers.clear();
   layers_bg.clear();
   for (eng::GameObject* ch : game_object().children()) {

@@ -12,11 +12,11 @@
 #include "engine/tween/tween.h"
 #include "game/Data_manager/Data_manager.h"
 #include "game/Utils.h"
-#include "game/gameplay/Train/TargetCam.h"
+#include "game/gameplay/TargetCam.h"
 #include "game/gameplay/Train/TrainCar_controller.h"
-#include "game/VFX/TrainSmokeController.h"
+#include "game/gameplay/Train/TrainSmokeController.h"
 #include "game/gameplay/Train/Wheel_physics.h"
-#include "game/gameplay/Wather/WeatherManager.h"
+#include "game/gameplay/Weather/Wather_controller.h"
 #include "game/inter_scene/TransferData.h"
 
 namespace rh {

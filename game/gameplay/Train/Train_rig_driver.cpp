@@ -11,7 +11,7 @@
 #include "engine/ui/graphic.h"
 #include "game/Data_manager/Data_manager.h"
 #include "game/gameplay/Input_controller.h"
-#include "game/gameplay/Train/TargetCam.h"
+#include "game/gameplay/TargetCam.h"
 #include "game/gameplay/Train/Train_controller.h"
 #include "game/inter_scene/TransferData.h"
 

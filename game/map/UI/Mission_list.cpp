@@ -25,6 +25,7 @@
 #include "game/map/Map_path_finder.h"
 #include "game/map/Stantion.h"
 #include "game/map/Stantion_manager.h"
+#include "game/map/UI/DrawBank.h"
 #include "game/map/UI/Mission_list_item.h"
 
 namespace rh {

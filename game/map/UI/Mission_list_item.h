@@ -1,5 +1,5 @@
 #pragma once
-// One card of the mission board, the balance texts (DrawBank) and an employer card.
+// One card of the mission board.
 #include <functional>
 #include <string>
 
@@ -14,7 +14,6 @@
 namespace rh {
 
 class Data_manager;
-class TD_cheker;
 
 class Mission_list_item : public eng::Component {
  public:
@@ -58,32 +57,6 @@ class Mission_list_item : public eng::Component {
 
  private:
   void setHeight(int h);
-};
-
-class DrawBank : public eng::Component {
- public:
-  static DrawBank* Instance;
-  eng::Handle<eng::Text> silver, gold, blueprint;
-  eng::Handle<TD_cheker> TD_Cheker;
-  eng::Handle<Data_manager> data;
-
-  void start() override;
-  void on_destroy() override;
-  void Init(Data_manager& dm);
-  void setValues();
-
- private:
-  eng::Connection loaded_;
-};
-
-class Employer_ui : public eng::Component {
- public:
-  eng::Handle<eng::Image> avatar;
-  eng::Handle<eng::Text> em_name, em_desc;
-  eng::Handle<Data_manager> data;
-
-  void start() override;
-  void setIdEmployer(int id);
 };
 
 }  // namespace rh

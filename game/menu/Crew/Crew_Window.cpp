@@ -8,6 +8,7 @@
 #include "game/SliderAdd.h"
 #include "game/Utils.h"
 #include "game/inter_scene/TD_cheker.h"
+#include "game/map/UI/DrawBank.h"
 #include "game/menu/Garage_ads.h"
 #include "game/menu/Garage_ui.h"
 #include "game/menu/Menu.h"
@@ -162,6 +163,7 @@ void Crew_Window::AdsLerning() {
 }
 
 void Crew_Window::redrawMoney() {
+  if (DrawBank* b = DrawBank::Instance) b->setValues();
   if (Menu::Instance) Menu::Instance->UpdateMoney();
 }
 

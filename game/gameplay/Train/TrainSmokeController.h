@@ -1,7 +1,7 @@
 #pragma once
-// The locomotive's smoke. For now the seam its users meet: the switch the tunnel mouths set,
-// the binding to a locomotive, and the two smoke colours (32-bit RGBA) the paint window and the
-// locomotive set. The smoke effect fills the rest of this class.
+// The locomotive's chimney smoke. For now the seam the locomotive and the garage use: binding to
+// a locomotive, the two smoke colours (32-bit RGBA) and the switch. The drawn smoke, its colour
+// from the engine temperature and the weather grow in this class.
 #include <cstdint>
 
 #include "engine/core/object.h"
@@ -17,16 +17,16 @@ class TrainSmokeController : public eng::Component {
     bool operator==(const Color32&) const = default;
   };
 
-  bool active = true;  // the smoke is on
   Color32 blackSmallSmokeColor{40, 40, 40, 255};
   Color32 blackSmokeColor{25, 25, 25, 255};
+  bool smokeOn = true;
 
   // Binds the smoke to a locomotive, with the smoke off when asked.
   void Init(Train_controller* train, bool smokeOff) {
     train_ = train;
-    active = !smokeOff;
+    smokeOn = !smokeOff;
   }
-  void setSmoke(bool on) { active = on; }
+  void setSmoke(bool on) { smokeOn = on; }
   Train_controller* train() const { return train_; }
 
  private:

@@ -1,0 +1,286 @@
+#include "game/gameplay/Train/Train_manager.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/log.h"
+#include "engine/core/prefs.h"
+#include "engine/core/world.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/render/follow_camera.h"
+#include "game/Cargo_loading/Cargo_piece_factory.h"
+#include "game/Cargo_loading/Cargo_save_trigger.h"
+#include "game/Cargo_loading/Cargo_type.h"
+#include "game/Data_manager/Data_manager.h"
+#include "game/gameplay/Test_line.h"
+#include "game/gameplay/Train/TrainCar_controller.h"
+#include "game/gameplay/Train/Train_builder.h"
+#include "game/gameplay/Train/Train_controller.h"
+#include "game/gameplay/UI/SpeedLimiter.h"
+#include "game/gameplay/UI/Train_cab.h"
+#include "game/gameplay/UI/UI_train_controller.h"
+#include "game/inter_scene/TD_cheker.h"
+#include "game/inter_scene/TransferData.h"
+
+namespace rh {
+
+void Train_manager::start() {
+  if (TD_cheker* keeper = TD_cheker::Instance) {
+    keeper->whenLoaded([h = eng::Handle<Train_manager>(this)](Data_manager& d) {
+      if (auto* m = h.get()) m->Init(&d);
+    });
+  } else {
+    Init(Data_manager::Instance);
+  }
+}
+
+void Train_manager::Init(Data_manager* data) {
+  if (initDone_) return;
+  initDone_ = true;
+  // 1-2
+  isTutorial = eng::prefs().get_int("tutorial_done", 0) == 0;
+  TransferData* td = TransferData::Instance;
+  data_manager = data;
+  if (!data_manager) eng::log_error("data manager is null!");
+  if (!td || !data_manager) return;
+  // 3
+  id_train = td->id_train;
+  Train_controller* train = Inst_Train(id_train);
+  if (!train) return;
+  Current_train = train;
+  Train_cab* cab = Train_cab::of(*train);
+  set_cab_locomotive(cab);
+  // 4
+  if (Test_line* line = Test_line::Instance) line->Train = cab;
+  // 5: a car that cannot be built is skipped; the rest of the train is built.
+  for (const TrainCar_cargo_settings& entry : td->TrainCars)
+    AddTrainCar(entry.trainCar_id_data, *train, &entry.cargo, entry.isAddmission);
+  // A skipped loading hands the mission over unloaded: its cars are coupled filled here.
+  const bool autoLoad = td->isAutoLoad && !td->Mission_Data.isLoaded;
+  if (autoLoad) {
+    AddTrainCarCargo(*train, td->Mission_Data.id_cargo, td->Mission_Data.percent_cargo, false);
+    td->Mission_Data.isLoaded = true;
+  }
+  // 6
+  UI_train_controller* ui = eng::world().find_object_of_type<UI_train_controller>();
+  if (ui) train->UI = ui;
+  else eng::log_error("НЕТ UI УПРАВЛЕНИЯ ПОЕЗДА");
+  // 7-8
+  train->Init(CineCam.get(), this, id_train);
+  data_manager->setTrain(train);
+  // 9: the track (the test line until the generator lays the route)
+  if (Test_line* line = Test_line::Instance) line->Init(SpeedLimiter::Instance);
+  if (autoLoad)
+    if (SpeedLimiter* lim = SpeedLimiter::Instance) lim->Init(nullptr, static_cast<Cab_train*>(nullptr));
+  // 10: wear saved from the last drive
+  if (td->train_save && td->saved_id_train == id_train) {
+    const Player_data_sm& p = data_manager->Player;
+    if (train->wheels.wheels.size() == p.wheels.wheels.size()) {
+      train->load_parts(p.engine, p.wheels, p.water, p.filter, p.fuel, p.sand);
+      td->wheels = Wheels{};
+      td->engine = Engine{};
+      td->filter = Filter{};
+      td->water = Water{};
+      td->sand = Sand{};
+      td->fuel = Fuel{};
+    }
+  }
+  td->train_save = false;
+  td->restartApplied();
+  // 11
+  if (isTutorial) {
+    eng::log_info("isTutorial {}", isTutorial);
+    train->engine.DemagePer100L /= 20;
+    train->engine.damageMaxTempMinus20 /= 20;
+    train->engine.damageMaxTempMinus10 /= 20;
+    train->water.damagePerSec /= 20;
+    train->water.waterPerSec /= 5;
+    train->water.k_Temperature *= 5;
+    train->sand.sandPerSec /= 5;
+    train->wheels.DemagePerSec = 0.01f;
+  }
+  // 12 (13, the boosters, come with them)
+  if (ui) ui->Init(cab);
+}
+
+Train_controller* Train_manager::Inst_Train(int32_t id) {
+  Train_data_sm* record = nullptr;
+  if (data_manager && id >= 0 && static_cast<size_t>(id) < data_manager->Trains.size()) record = data_manager->GetTrain(id);
+  if (!record) {
+    eng::log_error("Локомотива с id {} нет в системе данных", id);
+    return nullptr;
+  }
+  eng::log_info("Настройка локомотива {}", record->name);
+  const float y = Test_line::Instance ? Test_line::Instance->heightAt(Spawn_position.x) : Spawn_position.y;
+  Train_controller* t = build_locomotive(*record, {Spawn_position.x, y});
+  if (!t) return nullptr;
+  t->id_data = id;
+  // Settling: 5 s of physics stepped by script, before any car is coupled.
+  eng::PhysicsWorld2D& physics = eng::physics2d();
+  const float step = eng::time().fixed_delta_time;
+  const int steps = static_cast<int>(5.0f / step);
+  physics.set_auto_simulation(false);
+  for (int i = 0; i < steps; ++i) physics.simulate(step);
+  physics.set_auto_simulation(true);
+  return t;
+}
+
+TrainCar_controller* Train_manager::Inst_TrainCar(int32_t id) {
+  if (!data_manager || id < 0 || static_cast<size_t>(id) >= data_manager->TrainCars.size()) {
+    eng::log_error("Вагона с id {} нет в системе данных", id);
+    return nullptr;
+  }
+  TrainCar_controller* car = build_car(data_manager->TrainCars[static_cast<size_t>(id)], {0, 0});
+  if (car) car->id_data = id;
+  return car;
+}
+
+bool Train_manager::Inst_Cargo(int32_t id, eng::Vec3 position, eng::Quat rotation, TrainCar_controller& car) {
+  if (!data_manager || id < 0 || static_cast<size_t>(id) >= data_manager->Cargos.size()) {
+    eng::log_error("Груза с id {} нет в системе данных", id);
+    return false;
+  }
+  const Cargo_data_sm& record = data_manager->Cargos[static_cast<size_t>(id)];
+  eng::GameObject* parent = car.rb ? &car.rb->game_object() : &car.game_object();
+  eng::GameObject* piece = make_cargo_piece(eng::world(), record.Instantiate(id, position, rotation, false), parent);
+  piece->get_component<Cargo_type>()->RemoveSprite = false;  // our pieces are their own picture
+  if (car.rb) car.rb->set_mass(car.rb->mass() + record.weight);
+  Cargo_save_trigger* trigger = car.game_object().get_component<Cargo_save_trigger>();
+  if (!trigger) trigger = car.game_object().add_component<Cargo_save_trigger>();
+  trigger->set_enabled(false);
+  trigger->cargo.push_back(piece);
+  return true;
+}
+
+TrainCar_controller* Train_manager::AddTrainCar(int32_t carId, Train_controller& train,
+                                                const std::vector<Cargo_type_saver>* cargo, bool isAddmission) {
+  TrainCar_controller* car = Inst_TrainCar(carId);
+  if (!car) return nullptr;
+  car->isAddMission = isAddmission;
+  if (cargo)
+    for (const Cargo_type_saver& p : *cargo) Inst_Cargo(p.id_data, p.position, p.rotation, *car);
+  connect_trainCar(*car, train);
+  return car;
+}
+
+std::vector<int> Train_manager::AddTrainCarCargo(Train_controller& train, int32_t cargoId, float fraction,
+                                                 bool isAddmission) {
+  std::vector<int> counts;
+  if (!data_manager || cargoId < 0 || static_cast<size_t>(cargoId) >= data_manager->Cargos.size()) {
+    eng::log_error("Груза с id {} нет в системе данных", cargoId);
+    return counts;
+  }
+  if (FullCarsCargo.empty()) {
+    eng::log_error("Нет шаблонов полных вагонов: вагоны с грузом {} не прицеплены", cargoId);
+    return counts;
+  }
+  const FullCar* row = &FullCarsCargo.front();
+  for (const FullCar& r : FullCarsCargo)
+    if (r.id_data_cargo == cargoId) row = &r;
+  const float weight = data_manager->Cargos[static_cast<size_t>(cargoId)].weight;
+  const float maxW = data_manager->Table.MaxWeightCargoInOneCar;
+  // Pieces per full car from a usable weight only, never more than the template holds.
+  int perCar = row->pieces;
+  if (std::isfinite(weight) && weight > 0 && std::isfinite(maxW)) {
+    const double q = std::nearbyint(static_cast<double>(maxW) / weight);
+    if (q >= 0 && q < row->pieces) perCar = static_cast<int>(q);
+  }
+  if (!std::isfinite(fraction) || fraction <= 0) return counts;
+  const int cars = static_cast<int>(std::ceil(fraction));
+  float left = fraction;
+  for (int i = 0; i < cars; ++i) {
+    const float share = std::clamp(left, 0.0f, 1.0f);
+    TrainCar_controller* car = Inst_TrainCar(row->id_data_car);
+    if (!car) break;
+    // The full-car template: every piece of the row, then loadCargo keeps the lowest ones.
+    for (int k = 0; k < row->pieces; ++k)
+      Inst_Cargo(cargoId, {-2.1f + 1.4f * float(k % 4), 0.9f + 1.1f * float(k / 4), 0}, {}, *car);
+    const int count = static_cast<int>(std::ceil(perCar * share - 1e-4f));
+    loadCargo(*car, count, cargoId);
+    train.all_weight += share * maxW + data_manager->Table.WeightOneCar;
+    car->isAddMission = isAddmission;
+    connect_trainCar(*car, train);
+    counts.push_back(count);
+    left -= share;
+  }
+  return counts;
+}
+
+void Train_manager::loadCargo(TrainCar_controller& car, int count, int32_t cargoId) {
+  Cargo_save_trigger* trigger = car.game_object().get_component<Cargo_save_trigger>();
+  if (!trigger) return;
+  std::vector<eng::GameObject*> pieces;
+  for (auto& h : trigger->cargo)
+    if (h && h->active_self()) pieces.push_back(h.get());
+  const int n = static_cast<int>(pieces.size());
+  if (count > n) {
+    eng::log_info("Невозможно добавить столько груза в один вагон. {}/{}", count, n);
+    count = n;
+  }
+  std::stable_sort(pieces.begin(), pieces.end(), [](eng::GameObject* a, eng::GameObject* b) {
+    return a->position().y > b->position().y;  // highest first
+  });
+  // The template's pieces carried their mass already: take off the ones removed.
+  const float weight = data_manager && static_cast<size_t>(cargoId) < data_manager->Cargos.size()
+                           ? data_manager->Cargos[static_cast<size_t>(cargoId)].weight
+                           : 0.0f;
+  trigger->cargo.clear();
+  for (int i = 0; i < n; ++i) {
+    if (i < n - count) {
+      pieces[i]->set_active(false);
+      eng::world().destroy(pieces[i]);
+      if (car.rb) car.rb->set_mass(car.rb->mass() - weight);
+    } else {
+      trigger->cargo.push_back(pieces[i]);
+    }
+  }
+}
+
+void Train_manager::connect_trainCar(TrainCar_controller& car, Train_controller& train) { couple_car(car, train); }
+
+void Train_manager::LeftCamera() {
+  Train_controller* t = Current_train.get();
+  if (!t) return;
+  t->numCam += 1;
+  t->SwitchCam(TowTrain && TowTrain->Train_rb ? &TowTrain->Train_rb->game_object() : nullptr);
+}
+
+void Train_manager::RightCamera() {
+  Train_controller* t = Current_train.get();
+  if (!t) return;
+  t->RightCam(TowTrain && TowTrain->Train_rb ? &TowTrain->Train_rb->game_object() : nullptr, false);
+}
+
+void Train_manager::AddTestCar() {
+  if (Train_controller* t = Current_train.get()) AddTrainCarCargo(*t, id_cargo_spawn, id_cargo_Count, true);
+}
+
+uint64_t Train_manager::digest() const {
+  uint64_t h = 1469598103934665603ull;  // FNV-1a, 64 bits
+  auto mix = [&h](const void* p, size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  };
+  const int64_t frames = eng::time().frame_count;
+  mix(&frames, sizeof frames);
+  auto body = [&mix](const eng::Rigidbody2D* rb) {
+    if (!rb) return;
+    const eng::Vec2 p = rb->position(), v = rb->velocity();
+    const float values[5] = {p.x, p.y, rb->rotation(), v.x, v.y};
+    mix(values, sizeof values);
+  };
+  if (const Train_controller* t = Current_train.get()) {
+    for (const auto* rb : t->game_object().get_components_in_children<eng::Rigidbody2D>()) body(rb);
+    for (const auto& car : t->TrainCars)
+      if (car)
+        for (const auto* rb : car->game_object().get_components_in_children<eng::Rigidbody2D>()) body(rb);
+  }
+  return h;
+}
+
+void Train_manager::on_destroy() {
+  if (Current_train) eng::log_info("Train digest: {:016x}", digest());
+}
+
+}  // namespace rh

@@ -1,0 +1,44 @@
+#include "game/gameplay/UI/Cab_keys.h"
+
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "game/gameplay/UI/Force_slider.h"
+#include "game/gameplay/UI/Transmission_toggle.h"
+#include "game/gameplay/UI/UI_train_controller.h"
+#include "game/gameplay/UI/Vertical_slider.h"
+#include "game/gameplay/UI/gameplay_pause.h"
+
+namespace rh {
+
+void Cab_keys::update() {
+  const eng::Input& in = eng::input();
+  if (in.key_down(SDL_SCANCODE_ESCAPE))
+    if (auto* p = pause.get()) p->paused() ? p->Resume() : p->Pause();
+  UI_train_controller* cab = ui.get();
+  if (!cab || !cab->isInit) return;
+  if (auto* p = pause.get(); p && p->paused()) return;
+
+  const bool forward = in.key(SDL_SCANCODE_W) || in.key(SDL_SCANCODE_UP);
+  const bool back = in.key(SDL_SCANCODE_S) || in.key(SDL_SCANCODE_DOWN);
+  const int held = forward == back ? 0 : (forward ? -1 : 1);
+  if (auto* lever = cab->force_slider.get()) {
+    if (held != 0) lever->moveBy(held * leverDegreesPerSecond * eng::time().delta_time);
+    else if (leverHeld_ != 0) lever->release();
+  }
+  leverHeld_ = held;
+
+  if (auto* gear = cab->transmission_Toggle.get()) {
+    if (in.key_down(SDL_SCANCODE_E)) gear->stepUp();
+    if (in.key_down(SDL_SCANCODE_Q)) gear->stepDown();
+  }
+  if (in.key_down(SDL_SCANCODE_Z))
+    if (auto* v = cab->sand_slider.get()) v->tap();
+  if (in.key_down(SDL_SCANCODE_X))
+    if (auto* v = cab->water_slider.get()) v->tap();
+  if (in.key_down(SDL_SCANCODE_H)) cab->Beep(1);
+  if (in.key_up(SDL_SCANCODE_H)) cab->Beep(0);
+  if (in.key_down(SDL_SCANCODE_C) && leftCamera) leftCamera();
+  if (in.key_down(SDL_SCANCODE_V) && rightCamera) rightCamera();
+}
+
+}  // namespace rh

@@ -1,0 +1,184 @@
+// The train's assembly at the start of a run, on the test line with the pack's locomotives and
+// cars: settling, coupling, filled cars, wear restore, the tutorial's easing and bad records.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/core/paths.h"
+#include "engine/core/prefs.h"
+#include "engine/core/world.h"
+#include "engine/physics/rigidbody2d.h"
+#include "game/Cargo_loading/Cargo_save_trigger.h"
+#include "game/Data_manager/Data_manager.h"
+#include "game/content/ContentPack.h"
+#include "game/gameplay/Gameplay_settings.h"
+#include "game/gameplay/Test_line.h"
+#include "game/gameplay/Train/TrainCar_controller.h"
+#include "game/gameplay/Train/Train_controller.h"
+#include "game/gameplay/Train/Train_manager.h"
+#include "game/gameplay/UI/Cab_train.h"
+#include "game/inter_scene/TransferData.h"
+
+namespace {
+
+const std::filesystem::path kData = std::filesystem::path(RAILHAUL_SOURCE_DIR) / "data";
+
+struct RunStage {
+  eng::Prefs store;
+  rh::ContentPack pack;
+  std::unique_ptr<eng::World> world = std::make_unique<eng::World>();
+  rh::Data_manager* dm = nullptr;
+  rh::TransferData* td = nullptr;
+  rh::Train_manager* manager = nullptr;
+  rh::Test_line* line = nullptr;
+
+  RunStage() {
+    eng::install_prefs(&store);
+    store.set_int("tutorial_done", 1);
+    eng::paths::set_content_dir(kData);
+    std::vector<std::string> problems;
+    EXPECT_TRUE(rh::ContentPack::read(kData / "content", pack, problems));
+    rh::ContentPack::install(&pack);
+    world->register_scene("run", [this](eng::Scene& s) {
+      td = s.create_object("TransferData")->add_component<rh::TransferData>();
+      dm = s.create_object("Data_manager")->add_component<rh::Data_manager>();
+      line = s.create_object("Test_line")->add_component<rh::Test_line>();
+      manager = s.create_object("Train_manager")->add_component<rh::Train_manager>();
+    });
+    world->load_scene("run");
+    world->step(1.0 / 60);
+    rh::TransferData::Instance = td;
+    rh::Data_manager::Instance = dm;
+    rh::Gameplay_settings settings;
+    std::vector<rh::ContentProblem> pr;
+    EXPECT_TRUE(rh::read_gameplay_settings(kData / "scenes/gameplay.json", settings, pr));
+    line->build(settings.test_line);
+    for (const auto& r : settings.FullCarsCargo) manager->FullCarsCargo.push_back({r.name, r.id_data_cargo, r.id_data_car, r.pieces});
+  }
+  ~RunStage() {
+    world.reset();
+    rh::TransferData::Instance = nullptr;
+    rh::Data_manager::Instance = nullptr;
+    rh::set_cab_locomotive(nullptr);
+    rh::ContentPack::install(nullptr);
+    eng::install_prefs(nullptr);
+  }
+  rh::Train_controller* build() {
+    manager->Init(dm);
+    return manager->Current_train.get();
+  }
+};
+
+TEST(TrainAssembly, ALocomotiveWithoutCarsIsSettledOnTheLine) {
+  RunStage s;
+  rh::Train_controller* t = s.build();
+  ASSERT_NE(t, nullptr);
+  EXPECT_TRUE(t->TrainCars.empty());
+  EXPECT_EQ(rh::Train_controller::Instance, t);
+  const eng::Vec2 v = t->Train_rb->velocity();
+  EXPECT_LT(std::fabs(v.x) + std::fabs(v.y), 0.05f) << "at rest after 250 settling steps";
+  EXPECT_NE(rh::cab_locomotive(), nullptr);
+}
+
+TEST(TrainAssembly, SavedCarsAreRebuiltAndCoupledInOrder) {
+  RunStage s;
+  rh::TrainCar_cargo_settings a, b, bad;
+  a.trainCar_id_data = 0;
+  a.cargo = {rh::Cargo_type_saver(0, {0, 1, 0}, {}), rh::Cargo_type_saver(0, {1.4f, 1, 0}, {}),
+             rh::Cargo_type_saver(99, {2, 1, 0}, {})};
+  b.trainCar_id_data = 3;
+  bad.trainCar_id_data = -4;
+  s.td->TrainCars = {a, bad, b};
+  eng::LogCapture log;
+  rh::Train_controller* t = s.build();
+  ASSERT_NE(t, nullptr) << "one bad saved car does not stop the build";
+  ASSERT_EQ(t->TrainCars.size(), 2u);
+  EXPECT_TRUE(log.contains("Груза с id 99 нет в системе данных"));
+  EXPECT_TRUE(log.contains("Вагона с id -4 нет в системе данных"));
+  rh::TrainCar_controller* first = t->TrainCars[0].get();
+  rh::TrainCar_controller* second = t->TrainCars[1].get();
+  EXPECT_EQ(first->id_data, 0);
+  EXPECT_EQ(second->id_data, 3);
+  auto* trig = first->game_object().get_component<rh::Cargo_save_trigger>();
+  ASSERT_NE(trig, nullptr);
+  EXPECT_EQ(trig->cargo.size(), 2u);
+  EXPECT_FALSE(trig->enabled());
+  // Coupling points meet: car to locomotive, then car to car (a coupling gap apart).
+  auto gap = [](eng::GameObject* front, eng::GameObject* back) {
+    return eng::Vec3::distance(front->position(), back->position());
+  };
+  EXPECT_NEAR(gap(t->Connector_left.get(), first->Connector_right.get()), 0.4f, 0.15f);
+  EXPECT_NEAR(gap(first->Connector_left.get(), second->Connector_right.get()), 0.4f, 0.15f);
+}
+
+TEST(TrainAssembly, FilledCarsCountTheirPiecesFromTheCargoWeight) {
+  struct Case {
+    float fraction;
+    std::vector<int> pieces;
+  };
+  // Coal: weight 0.5, a full car of 3 → 6 pieces.
+  for (const Case& c : {Case{2.5f, {6, 6, 3}}, Case{1, {6}}, Case{0.3f, {2}}, Case{0, {}}}) {
+    RunStage s;
+    rh::Train_controller* t = s.build();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(s.manager->AddTrainCarCargo(*t, 0, c.fraction, false), c.pieces) << c.fraction;
+    EXPECT_EQ(t->TrainCars.size(), c.pieces.size());
+  }
+  RunStage s;
+  rh::Train_controller* t = s.build();
+  s.dm->Cargos[2].weight = 0;  // a broken weight counts the template's pieces
+  EXPECT_EQ(s.manager->AddTrainCarCargo(*t, 2, 1, false), std::vector<int>{5});
+  s.dm->Cargos[2].weight = 0.01f;  // a light cargo is cut to the template
+  EXPECT_EQ(s.manager->AddTrainCarCargo(*t, 2, 1, false), std::vector<int>{5});
+  s.manager->FullCarsCargo.erase(s.manager->FullCarsCargo.begin() + 1);  // no row of cargo 1: row 0
+  EXPECT_EQ(s.manager->AddTrainCarCargo(*t, 1, 1, false), std::vector<int>{4}) << "3 / 0.75 in row 0's car";
+  eng::LogCapture log;
+  s.manager->FullCarsCargo.clear();
+  EXPECT_TRUE(s.manager->AddTrainCarCargo(*t, 0, 1, false).empty());
+  EXPECT_TRUE(log.contains("Нет шаблонов полных вагонов"));
+}
+
+TEST(TrainAssembly, SkippedLoadingCouplesTheMissionsCars) {
+  RunStage s;
+  s.td->isAutoLoad = true;
+  s.td->Mission_Data.id_cargo = 0;
+  s.td->Mission_Data.percent_cargo = 2;
+  rh::Train_controller* t = s.build();
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->TrainCars.size(), 2u);
+  EXPECT_TRUE(s.td->Mission_Data.isLoaded);
+}
+
+TEST(TrainAssembly, WearRestoreAndTutorialEasing) {
+  {
+    RunStage s;
+    s.td->train_save = true;
+    s.td->saved_id_train = s.td->id_train;
+    rh::Train_controller* probe = s.build();
+    ASSERT_NE(probe, nullptr);
+  }
+  RunStage s;
+  s.store.set_int("tutorial_done", 0);
+  s.td->train_save = true;
+  s.td->saved_id_train = s.td->id_train;
+  s.td->isLoadRestart = true;
+  s.dm->Player.engine.heals = 42;
+  s.dm->Player.wheels.wheels.clear();  // another wheel count: nothing is copied
+  rh::Train_controller* t = s.build();
+  ASSERT_NE(t, nullptr);
+  EXPECT_NE(t->engine.heals, 42);
+  EXPECT_FALSE(s.td->train_save);
+  EXPECT_FALSE(s.td->isLoadRestart);
+  EXPECT_FLOAT_EQ(t->wheels.DemagePerSec, 0.01f) << "the tutorial's wheels barely wear";
+}
+
+TEST(TrainAssembly, AnUnknownLocomotiveBuildsNothing) {
+  RunStage s;
+  s.td->id_train = 77;
+  eng::LogCapture log;
+  EXPECT_EQ(s.build(), nullptr);
+  EXPECT_TRUE(log.contains("Локомотива с id 77 нет в системе данных"));
+}
+
+}  // namespace
