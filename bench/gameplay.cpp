@@ -84,7 +84,7 @@ struct CabScene {
   Systems systems;
   rh::scenes::Cab cab;
   RollingTrain* train = nullptr;
-  std::vector<rh::speed_zone> zones{{-1000, 300, 60}, {300, 900, 40}, {900, 5000, 80}};
+  std::vector<rh::speed_zone> zones{{-1000, 300, 60, 0, ""}, {300, 900, 40, 0, ""}, {900, 5000, 80, 0, ""}};
   CabScene() : systems(world, [] {
     SystemsOptions o;
     o.headless_video = true;

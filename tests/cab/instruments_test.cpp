@@ -84,7 +84,7 @@ TEST(Lamps, AnInactiveLampOnlySetsTheNormalPicture) {
 }
 
 struct LimiterStage : CabStage {
-  std::vector<rh::speed_zone> zones{{-1000, 100, 60}, {100, 200, 62.5f}, {200, 300, 63.5f}};
+  std::vector<rh::speed_zone> zones{{-1000, 100, 60, 0, ""}, {100, 200, 62.5f, 0, ""}, {200, 300, 63.5f, 0, ""}};
   rh::SpeedLimiter& lim() { return *cab.limiter; }
   std::string text(const eng::Handle<eng::Text>& t) { return t->text; }
   void at(float x, float kmh, int n = 1) {
@@ -185,7 +185,7 @@ TEST(CabPicture, FedCabForTheEye) {
   s.train->engine = 20;
   s.train->maxKmh = 100;
   s.init();
-  std::vector<rh::speed_zone> zones{{-1000, 300, 60}};
+  std::vector<rh::speed_zone> zones{{-1000, 300, 60, 0, ""}};
   s.cab.limiter->Init(&zones, s.train);
   s.lever().moveBy(-25);
   s.sand().tap();

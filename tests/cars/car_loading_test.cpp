@@ -74,8 +74,12 @@ TEST(CarLoading, LoadZonesAvoidTheRecentOnes) {
     for (size_t i = 0; i < seen.size(); ++i)
       for (size_t back = 1; back <= c.history && back <= i; ++back)
         EXPECT_NE(seen[i], seen[i - back]) << c.zones << " zones: a recent zone came back";
-    if (c.zones == 1) EXPECT_EQ(std::set<int>(seen.begin(), seen.end()), std::set<int>{0});
-    if (c.zones == 2) EXPECT_NE(seen[0], seen[1]) << "two zones alternate";
+    if (c.zones == 1) {
+      EXPECT_EQ(std::set<int>(seen.begin(), seen.end()), std::set<int>{0});
+    }
+    if (c.zones == 2) {
+      EXPECT_NE(seen[0], seen[1]) << "two zones alternate";
+    }
   }
   LoadingStage none;
   none.car.ChangeLoadZone();  // a car without zones does nothing
@@ -110,7 +114,9 @@ TEST(CarLoading, DoorsFollowTheRecordAndCloseAlwaysCallsBack) {
     EXPECT_EQ(called, 0) << "called back on the next tween update, not at once";
     s.steps(2);
     EXPECT_EQ(called, 1) << kind;
-    if (kind != 0) EXPECT_TRUE(log.contains("Вагона с id " + std::to_string(kind) + " нет в системе данных"));
+    if (kind != 0) {
+      EXPECT_TRUE(log.contains("Вагона с id " + std::to_string(kind) + " нет в системе данных"));
+    }
   }
 }
 

@@ -6,6 +6,7 @@ set -u
 game="$1"
 scripts="$2"
 data="$3"
+variant="${4:-player}"  # player or developer: developer buttons exist only in the developer build
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -45,7 +46,10 @@ check "colour kept" grep -q 'ColorBody\\":{\\"r\\":0.5' "$d/prefs.json"
 
 FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f '+1d' true 2>/dev/null
 if [ $? -eq 0 ]; then
-  FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f '+1d' "$game" --headless --data-dir "$d" --script "$scripts/garage_next_day.script" \
+  # faketime preloads its library ahead of the sanitizer's runtime, which the sanitizer build
+  # would otherwise refuse.
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
+    FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f '+1d' "$game" --headless --data-dir "$d" --script "$scripts/garage_next_day.script" \
     >"$d.out" 2>"$d.err"
   status=$?
   check "next day exits 0" test "$status" -eq 0
@@ -61,11 +65,15 @@ check "windows run exits 0" test "$status" -eq 0
 check "cloud picker screenshot" is_png "$d/screenshots/cloud_picker.png"
 check "picker closed without a choice" grep -q "GPGS: Было созданно сохранение" "$d/log.txt"
 
-# The default build has no developer buttons.
+# The default build has no developer buttons; the developer build has them.
 d="$work/nodebug"; mkdir -p "$d"; echo '{"cons": 1, "tutorial_done": 1}' >"$d/prefs.json"
 printf 'expect_scene Menu within 40\nclick Go_Settings\nclick DebugButton within 2\nquit\n' >"$work/debug.script"
 run "$d" "$work/debug.script"
-check "no DebugButton in the default build" test "$status" -eq 3
+if [ "$variant" = developer ]; then
+  check "DebugButton in the developer build" test "$status" -eq 0
+else
+  check "no DebugButton in the default build" test "$status" -eq 3
+fi
 
 # A garage file with a misspelt member stops the start, naming file and field.
 c="$work/content"; cp -r "$data" "$c"
