@@ -1,6 +1,7 @@
 #include "game/Game.h"
 
 #include "engine/core/developer.h"
+#include "game/gameplay/Physics_layers.h"
 #include "game/inter_scene/Scene_names.h"
 #include "game/scenes/Scenes.h"
 
@@ -14,6 +15,8 @@ void register_scenes(eng::World& world) {
   world.register_scene(Scene_names::scene_map, scenes::build_Map);
   world.register_scene(Scene_names::Cargo_manipulator, scenes::build_Cargo_manipulator);
   world.register_scene(Scene_names::scene_gameplay, scenes::build_Gameplay);
+  setup_physics_layers();
+  if (eng::developer_build()) world.register_scene("TrainRig", scenes::build_TrainRig);
   if (eng::developer_build()) world.register_scene("PhysicsRig", scenes::build_PhysicsRig);
 }
 

@@ -11,7 +11,8 @@ void build_Menu(eng::Scene& scene);
 void build_Map(eng::Scene& scene);
 void build_Cargo_manipulator(eng::Scene& scene);
 void build_Gameplay(eng::Scene& scene);
-// Developer build only: the 2D physics on show.
+// Developer build only: the 2D physics on show, the locomotive rig.
 void build_PhysicsRig(eng::Scene& scene);
+void build_TrainRig(eng::Scene& scene);
 
 }  // namespace rh::scenes

@@ -41,4 +41,12 @@ check "--help exits 0" test $? -eq 0
 "$game" --version >"$work/out" 2>&1
 check "--version names the game" grep -q "railhaul" "$work/out"
 
+# A locomotive layout with a figure left out: the game refuses to start, naming file and field.
+data="$(cd "$(dirname "$0")/../../data" && pwd)"
+cp -r "$data" "$work/pack"
+sed -i 's/"LengthRay": [0-9.]*,//' "$work/pack/sprites/trains/sparrow.json"
+RAILHAUL_CONTENT_DIR="$work/pack" "$game" --headless --frames 1 --data-dir "$work/d3" >"$work/out" 2>"$work/err"
+check "layout missing a figure exits 1" test $? -eq 1
+check "layout missing a figure is named" grep -q "sprites/trains/sparrow.json: LengthRay: missing" "$work/err"
+
 report "cli"

@@ -11,6 +11,7 @@
 #include "engine/localization/localization.h"
 #include "game/Data_manager/Data_manager.h"
 #include "game/content/ContentCheck.h"
+#include "game/gameplay/Train/Drive_check.h"
 
 namespace fs = std::filesystem;
 
@@ -193,4 +194,11 @@ TEST(ContentTool, GameRefusesToStartOnABrokenPackAndNamesTheFile) {
         data.string() + " >" + out + " 2>&1";
   rc = std::system(cmd.c_str());
   EXPECT_EQ(WEXITSTATUS(rc), 0) << read_text(out);
+}
+
+TEST(ContentPack, EveryLocomotiveDrivesAsTheContentNotesSay) {
+  std::vector<rh::ContentProblem> problems;
+  auto results = rh::drive_check(kData, problems);
+  EXPECT_EQ(results.size(), 48u) << "eight locomotives, two levels, three loads";
+  EXPECT_TRUE(problems.empty()) << listing(problems) << rh::drive_summary(results);
 }

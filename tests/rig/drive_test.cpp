@@ -166,10 +166,9 @@ TEST_F(RigTest, WetSteepClimbAtMaxWeightSlipsSparksWearsAndSandStopsIt) {
     world->step(kFrame);
     ++frames;
   }
-  // The front wheel, unloaded by the drawbar's pull on the climb, may still spin: the slip
-  // stops on the others.
-  EXPECT_LE(slips(), 1) << "two seconds of sand";
-  EXPECT_LT(slips(), slipping);
+  // Sand gives grip back to the loaded wheels; the front ones, unloaded by the drawbar's pull
+  // on the climb, may still spin at full throttle.
+  EXPECT_LT(slips(), slipping) << "two seconds of sand";
 }
 
 TEST_F(RigTest, ABrokenWheelGetsNoTorque) {

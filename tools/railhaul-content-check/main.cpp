@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/localization/localization.h"
 #include "game/content/ContentCheck.h"
+#include "game/gameplay/Train/Drive_check.h"
 
 namespace {
 
@@ -15,6 +16,7 @@ const char* kUsage =
     "  DIR        the content folder holding content/, localization/ and sprites/ (default: data)\n"
     "  --terms    print every term key with its text in each language (tab-separated)\n"
     "  --economy  print the economy table by level and each locomotive's upgrade bill\n"
+    "  --drive    drive every locomotive on the test rig and check the figures of docs/content.md\n"
     "  --quiet    print nothing when the pack has no problems\n"
     "  --help     print this text\n"
     "Exit status: 0 no problems, 1 problems found, 2 bad arguments.\n";
@@ -23,7 +25,7 @@ const char* kUsage =
 
 int main(int argc, char** argv) {
   std::string dir = "data";
-  bool terms = false, economy = false, quiet = false, dir_given = false;
+  bool terms = false, economy = false, quiet = false, dir_given = false, drive = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--help" || a == "-h") {
@@ -33,6 +35,8 @@ int main(int argc, char** argv) {
       terms = true;
     } else if (a == "--economy") {
       economy = true;
+    } else if (a == "--drive") {
+      drive = true;
     } else if (a == "--quiet") {
       quiet = true;
     } else if (!a.empty() && a[0] == '-') {
@@ -59,12 +63,22 @@ int main(int argc, char** argv) {
   std::vector<rh::ContentProblem> unused;
   rh::read_content(std::filesystem::path(dir) / "content", pack, unused);
   if (economy) std::fputs(rh::economy_summary(pack).c_str(), stdout);
+  if (drive) {
+    std::vector<rh::ContentProblem> driven;
+    auto results = rh::drive_check(dir, driven);
+    std::fputs(rh::drive_summary(results).c_str(), stdout);
+    for (const auto& p : driven) std::printf("%s\n", p.text().c_str());
+    if (!driven.empty()) {
+      std::fprintf(stderr, "railhaul-content-check: %zu drive problem(s)\n", driven.size());
+      return 1;
+    }
+  }
   if (terms) {
     eng::Localization texts;
     texts.load_directory(std::filesystem::path(dir) / "localization");
     std::fputs(rh::terms_summary(texts).c_str(), stdout);
   }
-  if (!quiet && !terms && !economy)
+  if (!quiet && !terms && !economy && !drive)
     std::printf("%s: content pack OK (%zu locomotives, %zu cars, %zu cargo, %zu regions, %zu stations)\n", dir.c_str(),
                 pack.Trains.size(), pack.TrainCars.size(), pack.Cargos.size(), pack.Regions.size(), pack.Stantions.size());
   return 0;

@@ -97,10 +97,13 @@ Train_rig Train_rig::build(const Options& o) {
   if (o.level >= 0) set_level(record, o.level);
   rig.train = build_locomotive(record, {o.start_x, rig.height(o.start_x)});
   if (!rig.train) return rig;
-  for (int i = 0; i < o.cars; ++i) {
-    TrainCar_controller* car = build_car(o.car, {o.start_x - 20.0f * float(i + 1), rig.height(o.start_x)});
+  std::vector<Options::Car> list = o.carList;
+  if (list.empty())
+    for (int i = 0; i < o.cars; ++i) list.push_back({o.car, o.load});
+  for (size_t i = 0; i < list.size(); ++i) {
+    TrainCar_controller* car = build_car(list[i].record, {o.start_x - 20.0f * float(i + 1), rig.height(o.start_x)});
     if (!car) break;
-    if (car->rb) car->rb->set_mass(car->rb->mass() + o.load);
+    if (car->rb) car->rb->set_mass(car->rb->mass() + list[i].load);
     couple_car(*car, *rig.train);
     rig.cars.push_back(car);
   }

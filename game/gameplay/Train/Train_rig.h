@@ -32,6 +32,12 @@ struct Train_rig {
     int cars = 0;
     float load = 0;              // cargo mass in each car (the game's mass unit)
     float start_x = 0;           // the locomotive's left end
+    // Cars of different kinds and loads, in train order; when given, car/cars/load are unused.
+    struct Car {
+      TrainCar_data_sm record;
+      float load = 0;
+    };
+    std::vector<Car> carList;
     std::string rig = "scenes/train_rig.json";
   };
 
