@@ -243,6 +243,7 @@ Train_controller* build_locomotive(const Train_data_sm& record, const Train_layo
     }
     for (auto& jet : *t->sand.jets) jet.setRate(0);
     smoke->add_component<Display_smoke>()->train = t;
+    smoke->get_component<eng::ParticleSystem>()->sprite = "sprites/trains/smoke_puff.svg";
     t->set_enabled(false);
     return t;
   }
