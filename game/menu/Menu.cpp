@@ -16,11 +16,11 @@
 #include "game/SliderAdd.h"
 #include "game/Store/StoreBase.h"
 #include "game/Utils.h"
+#include "game/gameplay/Train/Train_controller.h"
 #include "game/inter_scene/Scene_manager.h"
 #include "game/inter_scene/TD_cheker.h"
 #include "game/inter_scene/TransferData.h"
 #include "game/menu/Garage_ads.h"
-#include "game/menu/Garage_model.h"
 #include "game/menu/Garage_parts.h"
 #include "game/menu/Garage_ui.h"
 #include "game/menu/Select_locomotive.h"
@@ -222,7 +222,7 @@ eng::Routine Menu::ShowX2Later() {
   if (eng::Image* x = x2Train.get()) x->game_object().set_active(true);
 }
 
-void Menu::calcSpecTrain(Garage_model* controller) {
+void Menu::calcSpecTrain(Train_controller* controller) {
   Last_controller = controller;
   if (!data || !transferData) return;
   Train_data_sm* t = data->GetTrain(transferData->id_train);

@@ -25,7 +25,7 @@ class Upgrade_window;
 class NewTrainTimer;
 class Select_locomotive;
 class StoreBase;
-class Garage_model;
+class Train_controller;
 
 // One upgrade row of the workshop.
 class item_detail_upgrade : public eng::Component {
@@ -103,7 +103,7 @@ class Menu : public eng::Component {
   TD_cheker* transferData_cheker = nullptr;
   TransferData* transferData = nullptr;
   Data_manager* data = nullptr;
-  eng::Handle<Garage_model> Last_controller;
+  eng::Handle<Train_controller> Last_controller;
   eng::Handle<Select_locomotive> Select_Locomotive;
   bool isTutorial = true;
   eng::RoutineHandle x2TrainCorutine;
@@ -127,7 +127,7 @@ class Menu : public eng::Component {
   void OpenPrivacy();
   void OpenRules();
 
-  void calcSpecTrain(Garage_model* controller);
+  void calcSpecTrain(Train_controller* controller);
   void UpdataUpgrade(bool SelectFreeButton);
   void updateDataButton();
   void repairEngine(bool free);

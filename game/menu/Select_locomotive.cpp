@@ -7,14 +7,15 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/render/sprite.h"
 #include "engine/services/analytics.h"
 #include "engine/ui/rect_transform.h"
 #include "game/Data_manager/Data_manager.h"
 #include "game/Utils.h"
+#include "game/gameplay/Train/Train_controller.h"
 #include "game/inter_scene/TD_cheker.h"
 #include "game/inter_scene/TransferData.h"
 #include "game/menu/Garage_ads.h"
-#include "game/menu/Garage_model.h"
 #include "game/menu/Garage_ui.h"
 #include "game/menu/Menu.h"
 #include "game/menu/Train_color.h"
@@ -125,12 +126,15 @@ void Select_locomotive::respawnTrains(int id_select) {
     place(obj, {delta_X.x * float(k), delta_X.y * float(k), 0});
     trains.emplace_back(obj);
     trains_id.push_back(id);
-    if (Garage_model* m = obj->get_component<Garage_model>()) {
+    if (Train_controller* m = obj->get_component_in_children<Train_controller>(true)) {
       m->SmokeFalse();
       m->setColorBody(rec->ColorBody.r, rec->ColorBody.g, rec->ColorBody.b, rec->ColorBody.a);
       m->setColorSmoke(rec->ColorSmoke.r, rec->ColorSmoke.g, rec->ColorSmoke.b, rec->ColorSmoke.a);
       m->id_data = id;
-      if (!rec->isOpen) m->tintAll(NotAvailableColor);
+      // A locomotive not owned yet stands in one dark colour, each sprite keeping its opacity.
+      if (!rec->isOpen)
+        for (eng::SpriteRenderer* sr : obj->get_components_in_children<eng::SpriteRenderer>(true))
+          sr->color = {NotAvailableColor.r, NotAvailableColor.g, NotAvailableColor.b, NotAvailableColor.a * sr->color.a};
     }
   }
   if (id_select >= 0) selectTrainId(id_select, false);
@@ -180,7 +184,7 @@ void Select_locomotive::selectTrain(int i, bool anim) {
     m->UpdataUpgrade(false);
     m->updateDataButton();
   }
-  Last_controller = shown ? shown->get_component<Garage_model>() : nullptr;
+  Last_controller = shown ? shown->get_component_in_children<Train_controller>(true) : nullptr;
   const Train_data_sm* rec = data_Manager->GetTrain(transferData->id_train);
   const bool open = rec && rec->isOpen;
   garage::show(Attention, !open);
@@ -247,10 +251,10 @@ int Select_locomotive::getIdTrainSelected() const {
   return trains_id[size_t(Selected)];
 }
 
-Garage_model* Select_locomotive::GetTrain_Controller() const {
+Train_controller* Select_locomotive::GetTrain_Controller() const {
   if (Selected < 0 || size_t(Selected) >= trains.size()) return nullptr;
   eng::GameObject* o = trains[size_t(Selected)].get();
-  return o ? o->get_component<Garage_model>() : nullptr;
+  return o ? o->get_component_in_children<Train_controller>(true) : nullptr;
 }
 
 // ---- NewTrainTimer ----

@@ -1,5 +1,5 @@
 #pragma once
-// The garage line-up: one model per locomotive record standing in a row, one shown at a time
+// The garage line-up: one display locomotive per record standing in a row, one shown at a time
 // under the line-up camera; and the new-train timer that opens the next locomotive once the
 // last owned one is fully upgraded.
 #include <cstdint>
@@ -22,7 +22,7 @@ class TD_cheker;
 class Menu;
 class Train_color;
 class NewTrainTimer;
-class Garage_model;
+class Train_controller;
 struct Train_data_sm;
 
 // Glides the line-up so that the followed entry stands in the middle (the garage's follow
@@ -55,13 +55,13 @@ class Select_locomotive : public eng::Component {
   TD_cheker* transferData_cheker = nullptr;
   TransferData* transferData = nullptr;
   Data_manager* data_Manager = nullptr;
-  eng::Handle<Garage_model> Last_controller;
+  eng::Handle<Train_controller> Last_controller;
   int32_t id_train_for_open = -1;
   int32_t QueryIDTrain = -1;
   eng::Vec3 newPos{};
 
-  // Builds one model of a locomotive record under `parent` (the scene's template of the
-  // model); returns its object, nullptr when the record has no model.
+  // Builds one entry of a locomotive record under `parent`: an object holding the record's
+  // display locomotive (its Train_controller switched off, no bodies); nullptr when it has none.
   std::function<eng::GameObject*(eng::GameObject* parent, const Train_data_sm& record)> makeModel;
 
   void start() override;
@@ -75,7 +75,8 @@ class Select_locomotive : public eng::Component {
   void Right();
   void ChangeTrain(int plus);
   int getIdTrainSelected() const;
-  Garage_model* GetTrain_Controller() const;
+  // The display locomotive of the entry shown.
+  Train_controller* GetTrain_Controller() const;
 
  private:
   void hideAll();

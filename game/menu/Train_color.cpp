@@ -1,16 +1,30 @@
 #include "game/menu/Train_color.h"
 
+#include "engine/render/sprite.h"
 #include "game/Data_manager/Data_manager.h"
 #include "game/Utils.h"
-#include "game/menu/Garage_model.h"
+#include "game/gameplay/Train/TrainSmokeController.h"
+#include "game/gameplay/Train/Train_controller.h"
 #include "game/menu/Garage_ui.h"
 #include "game/menu/Menu.h"
 #include "game/menu/Select_locomotive.h"
 
 namespace rh {
 
+namespace {
+
+eng::Color body_color(const Train_controller& m) { return m.ColorBody ? m.ColorBody->color : eng::Color::white(); }
+
+eng::Color smoke_color(const Train_controller& m) {
+  const TrainSmokeController::Color32 c = m.smokeController ? m.smokeController->blackSmokeColor
+                                                            : TrainSmokeController::Color32{};
+  return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f};
+}
+
+}  // namespace
+
 Train_data_sm* Train_color::record() const {
-  Garage_model* m = train_Controller.get();
+  Train_controller* m = train_Controller.get();
   Data_manager* dm = Data_manager::Instance;
   if (!m || !dm || m->id_data < 0 || size_t(m->id_data) >= dm->Trains.size()) return nullptr;
   return &dm->Trains[size_t(m->id_data)];
@@ -27,7 +41,7 @@ void Train_color::slidersFrom(eng::Color c) {
 
 void Train_color::SelectTrain() {
   if (Select_locomotive* s = select_Locomotive.get()) train_Controller = s->GetTrain_Controller();
-  if (Garage_model* m = train_Controller.get()) m->SmokeFalse();
+  if (Train_controller* m = train_Controller.get()) m->SmokeFalse();
 }
 
 void Train_color::PaintWindow(bool act) {
@@ -63,7 +77,7 @@ void Train_color::windowTrainPaint(bool act) {
   isTrainColor = act;
   if (act) {
     isSmokeColor = false;
-    if (Garage_model* m = train_Controller.get()) slidersFrom(m->bodyColor());
+    if (Train_controller* m = train_Controller.get()) slidersFrom(body_color(*m));
   }
   payButton(false);
 }
@@ -79,21 +93,21 @@ void Train_color::windowSmokePaint(bool act) {
   isSmokeColor = act;
   if (act) {
     isTrainColor = false;
-    if (Garage_model* m = train_Controller.get()) slidersFrom(Garage_model::unpack(m->smokeController.blackSmokeColor));
+    if (Train_controller* m = train_Controller.get()) slidersFrom(smoke_color(*m));
   }
   payButton(false);
 }
 
 void Train_color::onSmoke() {
-  if (Garage_model* m = train_Controller.get()) m->SmokeTrue();
+  if (Train_controller* m = train_Controller.get()) m->SmokeTrue();
 }
 
 void Train_color::offSmoke() {
-  if (Garage_model* m = train_Controller.get()) m->SmokeFalse();
+  if (Train_controller* m = train_Controller.get()) m->SmokeFalse();
 }
 
 void Train_color::onChannel(int channel, float v) {
-  Garage_model* m = train_Controller.get();
+  Train_controller* m = train_Controller.get();
   if (!m) return;
   (channel == 0 ? colorBody.r : channel == 1 ? colorBody.g : colorBody.b) = v;
   if (isTrainColor) m->setColorBody(colorBody.r, colorBody.g, colorBody.b, colorBody.a);
@@ -120,7 +134,7 @@ void Train_color::saveColorTrain() {
 }
 
 void Train_color::cancelColorTrain() {
-  Garage_model* m = train_Controller.get();
+  Train_controller* m = train_Controller.get();
   Train_data_sm* r = record();
   Data_manager* dm = Data_manager::Instance;
   if (!m || !r || !dm) return;
@@ -132,7 +146,7 @@ void Train_color::cancelColorTrain() {
 void Train_color::OpenDialog() { garage::show(Dialog, true); }
 
 void Train_color::RevertColorTrain(bool orig) {
-  Garage_model* m = train_Controller.get();
+  Train_controller* m = train_Controller.get();
   Train_data_sm* r = record();
   Data_manager* dm = Data_manager::Instance;
   if (m && r) {
@@ -140,12 +154,12 @@ void Train_color::RevertColorTrain(bool orig) {
       eng::Color c = orig ? r->ColorBodyStandart : r->ColorBody;
       m->setColorBody(c.r, c.g, c.b, c.a);
       r->ColorBody = c;
-      slidersFrom(m->bodyColor());
+      slidersFrom(body_color(*m));
     } else if (isSmokeColor) {
       eng::Color c = orig ? r->ColorSmokeStandart : r->ColorSmoke;
       m->setColorSmoke(c.r, c.g, c.b, c.a);
       r->ColorSmoke = c;
-      slidersFrom(Garage_model::unpack(m->smokeController.blackSmokeColor));
+      slidersFrom(smoke_color(*m));
     }
   }
   if (dm) dm->SaveJson(true);

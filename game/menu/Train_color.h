@@ -12,7 +12,7 @@
 namespace rh {
 
 class Select_locomotive;
-class Garage_model;
+class Train_controller;
 struct Train_data_sm;
 
 class Train_color : public eng::Component {
@@ -20,7 +20,7 @@ class Train_color : public eng::Component {
   eng::Handle<eng::GameObject> generalPanel, ModeButtons, Title, TitleSmoke, TitleTrain, Dialog;
   eng::Handle<eng::GameObject> Editor;  // the sliders and the pay button
   eng::Handle<Select_locomotive> select_Locomotive;
-  eng::Handle<Garage_model> train_Controller;
+  eng::Handle<Train_controller> train_Controller;  // the display locomotive shown
   eng::Handle<eng::Slider> R_slider, G_slider, B_slider;
   eng::Handle<eng::Text> CostPainting;
   eng::Handle<eng::Button> PayColorBtn;

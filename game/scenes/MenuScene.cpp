@@ -2,14 +2,14 @@
 // rows and repairs, the paint page, the new-train timer, the store, the crew, the daily bonus,
 // the achievements, settings, the rating window and the online gate; "Go_Map" leaves for the
 // map. Object names are fixed for scripted input (docs/controls.md).
-#include <fstream>
-
 #include <fmt/format.h>
 
 #include "engine/core/developer.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
 #include "engine/core/saved_text.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite.h"
 #include "engine/services/service_view_kit.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/layout.h"
@@ -21,6 +21,8 @@
 #include "game/Alert.h"
 #include "game/Data_manager/Data_manager.h"
 #include "game/content/ContentPack.h"
+#include "game/gameplay/Train/Train_builder.h"
+#include "game/gameplay/Train/Train_controller.h"
 #include "game/NoInternetWindow.h"
 #include "game/Review.h"
 #include "game/Settings.h"
@@ -31,7 +33,6 @@
 #include "game/menu/Achivments_ui.h"
 #include "game/menu/Crew/Crew_Window.h"
 #include "game/menu/DailyBonus.h"
-#include "game/menu/Garage_model.h"
 #include "game/menu/Garage_settings.h"
 #include "game/menu/Menu.h"
 #include "game/menu/PushNotification.h"
@@ -73,59 +74,34 @@ void fit(eng::Text* t, int min, int max) {
 
 std::string part_icon(Detail_type t) { return fmt::format("sprites/garage/part_{}.svg", part_key(t)); }
 
-// The body layout of a locomotive model (its template file): size in metres, sprites, wheels
-// and the smoke stack. Read forgivingly: the run's reader owns the format.
-struct Model_layout {
-  Vec2 size{8, 5.8f};
-  std::string body, detail, wheel;
-  float wheel_radius = 0.5f;
-  std::vector<Vec2> wheels;
-  Vec2 smoke{1.4f, 4.2f};
-};
+// The hall the line-up stands in is in world space under the scene's camera, framed like the
+// canvas: the stage object works in canvas units (1920 × 1080 on screen) and each entry holds
+// the record's display locomotive, scaled back to metres.
+constexpr float kHallHalfHeight = 540;
 
-Model_layout read_layout(const std::string& path) {
-  Model_layout l;
-  std::ifstream in(eng::paths::content_dir() / path);
-  eng::Json j = in ? eng::Json::parse(in, nullptr, false) : eng::Json();
-  if (!j.is_object()) {
-    eng::log_warning("Garage: шаблон {} не читается", path);
-    return l;
-  }
-  auto vec = [](const eng::Json& v, Vec2 d) {
-    if (!v.is_object() || !v.contains("x") || !v.contains("y") || !v["x"].is_number() || !v["y"].is_number()) return d;
-    return Vec2{v["x"].get<float>(), v["y"].get<float>()};
-  };
-  auto text = [&](const char* k) { return j.contains(k) && j[k].is_string() ? j[k].get<std::string>() : std::string(); };
-  l.size = vec(j.value("size", eng::Json()), l.size);
-  l.body = text("body");
-  l.detail = text("detail");
-  l.wheel = text("wheel");
-  if (j.contains("wheel_radius") && j["wheel_radius"].is_number()) l.wheel_radius = j["wheel_radius"].get<float>();
-  if (j.contains("wheels") && j["wheels"].is_array())
-    for (const auto& p : j["wheels"]) l.wheels.push_back(vec(p, {0, 0}));
-  l.smoke = vec(j.value("smoke", eng::Json()), l.smoke);
-  return l;
+eng::SpriteRenderer* hall_sprite(eng::GameObject* parent, const char* name, const char* file, Vec2 size, Vec2 pos,
+                                 int order) {
+  eng::GameObject* o = parent->world().create_object(name, parent);
+  o->set_local_position({pos.x, pos.y, 0});
+  auto* sr = o->add_component<eng::SpriteRenderer>();
+  sr->sprite = file;
+  sr->size = size;
+  sr->order_in_layer = order;
+  return sr;
 }
 
-// One line-up model: body (tinted), detail, wheels and the smoke puff, standing on the rails.
+// One line-up entry: the display locomotive, centred on the entry, wheels on the row's line.
 eng::GameObject* make_model(eng::GameObject* parent, const Train_data_sm& rec) {
-  const Model_layout l = read_layout(rec.trainTemplate.path);
-  const Vec2 size = l.size * kUnitsPerMetre;
-  eng::GameObject* root = w::element(parent, "Model", size, {0, 0});
-  auto* model = root->add_component<Garage_model>();
-  // The art stands on the row's line (the rail top): the model's own origin.
-  eng::GameObject* art = w::element(root, "Art", size, {0, size.y / 2});
-  auto local = [&](Vec2 m) { return Vec2{m.x * kUnitsPerMetre - size.x / 2, m.y * kUnitsPerMetre - size.y / 2}; };
-  eng::Image* smoke = w::image(art, "Smoke", "sprites/garage/smoke_puff.svg", {180, 150}, local(l.smoke) + Vec2{0, 90});
-  model->Smoke = smoke;
-  smoke->game_object().set_active(false);
-  eng::Image* body = w::image(art, "Body", l.body, size, {0, 0});
-  body->preserve_aspect = false;
-  model->ColorBody = body;
-  if (!l.detail.empty()) w::image(art, "Detail", l.detail, size, {0, 0})->preserve_aspect = false;
-  const float d = l.wheel_radius * 2 * kUnitsPerMetre;
-  for (size_t i = 0; i < l.wheels.size(); ++i) w::image(art, fmt::format("Wheel_{}", i), l.wheel, {d, d}, local(l.wheels[i]));
-  return root;
+  const Train_layout* l = train_layout(rec.trainTemplate.path);
+  Train_controller* t = l ? build_locomotive(rec, *l, {0, 0}, false) : nullptr;
+  if (!t) return nullptr;
+  eng::GameObject* entry = parent->world().create_object("Model", parent);
+  entry->set_local_scale({kUnitsPerMetre, kUnitsPerMetre, 1});
+  eng::GameObject& loco = t->game_object();
+  loco.set_parent(entry, false);
+  loco.set_local_position({-l->size.x / 2, 0, 0});
+  t->setLight(false);
+  return entry;
 }
 
 struct Garage_build {
@@ -240,10 +216,12 @@ struct Garage_build {
   }
 
   void lineup_row() {
-    eng::GameObject* stage = w::element(canvas, "Stage", {1920, 700}, {0, -40});
-    stage->add_component<eng::RectMask>();
-    w::image(stage, "Rails", "sprites/garage/rails.svg", {1920, 90}, {0, -250})->preserve_aspect = false;
-    eng::GameObject* row = w::element(stage, "Lineup", {10, 10}, {0, -227});
+    eng::GameObject* stage = scene.create_object("Stage");
+    stage->set_local_scale({1 / kUnitsPerMetre, 1 / kUnitsPerMetre, 1});
+    hall_sprite(stage, "Background", "sprites/garage/backdrop.svg", {1920, 1080}, {0, 0}, -20);
+    hall_sprite(stage, "Rails", "sprites/garage/rails.svg", {1920, 90}, {0, -290}, -10);
+    eng::GameObject* row = scene.create_object("Lineup", stage);
+    row->set_local_position({0, -267, 0});
     lineup = component<Select_locomotive>("Select_locomotive");
     lineup->parent = row;
     lineup->delta_X = {gs.lineup.delta_X, 0, 0};
@@ -899,11 +877,9 @@ struct Garage_build {
 
   void build() {
     add_keeper(scene);
-    make_camera(scene, {0.1f, 0.11f, 0.14f, 1});
+    make_camera(scene, {0.1f, 0.11f, 0.14f, 1})->get_component<eng::Camera>()->orthographic_size =
+        kHallHalfHeight / kUnitsPerMetre;
     canvas = make_canvas(scene);
-    auto* bg = w::element(canvas, "Background", {1920, 1080}, {0, 0})->add_component<eng::Image>();
-    bg->sprite = "sprites/garage/backdrop.svg";
-    bg->raycast_target = false;
     logic = scene.create_object("Garage");
     menu = logic->add_component<Menu>();
     menu->PrivacyURL = gs.links.PrivacyURL;

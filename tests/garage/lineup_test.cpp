@@ -1,13 +1,16 @@
 // The line-up, the new-train timer, the upgrade rows with their free row, and the repairs.
 #include "tests/garage/garage_env.h"
 
-#include "engine/ui/rect_transform.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/render/particle_system.h"
 #include "game/SliderAdd.h"
+#include "game/gameplay/Train/TrainSmokeController.h"
+#include "game/gameplay/Train/Wheel_rods.h"
 
 namespace garage_test {
 namespace {
 
-float entry_x(const eng::Handle<eng::GameObject>& o) { return o->get_component<eng::RectTransform>()->anchored_position().x; }
+float entry_x(const eng::Handle<eng::GameObject>& o) { return o->local_position().x; }
 
 TEST_F(GarageTest, LineupSpacesBySortedPositionSkipsModelessAndStoreEntriesAndWraps) {
   pack.Trains[1].trainTemplate.path.clear();  // Kestrel: no model
@@ -28,6 +31,45 @@ TEST_F(GarageTest, LineupSpacesBySortedPositionSkipsModelessAndStoreEntriesAndWr
   l.Right();  // and back: Right on the last wraps to the first
   EXPECT_EQ(l.Selected, 0);
   EXPECT_EQ(td().id_train, 0);
+}
+
+TEST_F(GarageTest, LineupEntriesAreDisplayLocomotivesTintedAndSmokingOnlyInThePreview) {
+  open_garage();
+  auto& l = lineup();
+  ASSERT_GE(l.trains.size(), 2u);
+  ASSERT_TRUE(dm().Trains[0].isOpen);
+  ASSERT_FALSE(dm().Trains[1].isOpen);
+  for (auto& e : l.trains) {
+    auto* t = e->get_component_in_children<rh::Train_controller>(true);
+    ASSERT_TRUE(t);
+    EXPECT_FALSE(t->enabled());
+    EXPECT_TRUE(e->get_components_in_children<eng::Rigidbody2D>(true).empty());
+    auto* rods = e->get_component_in_children<rh::Wheel_rods>(true);
+    ASSERT_TRUE(rods);
+    EXPECT_EQ(rods->rods.size() + 1, rods->wheels.size());
+  }
+  auto body = [&](size_t i) { return l.trains[i]->get_component_in_children<rh::Train_controller>(true)->ColorBody->color; };
+  EXPECT_EQ(body(0), dm().Trains[0].ColorBody);
+  EXPECT_EQ(body(1), rh::Garage_settings::get().lineup.NotAvailableColor);
+
+  // The chimney smokes in the smoke colour only while the paint page previews the smoke.
+  l.selectTrain(0, false);
+  auto* paint = find<rh::Train_color>();
+  rh::Train_controller* t = paint->train_Controller.get();
+  ASSERT_TRUE(t && t->smokeController);
+  auto* chimney = t->smokeController->game_object().get_component<eng::ParticleSystem>();
+  ASSERT_TRUE(chimney);
+  frames(1);
+  EXPECT_FALSE(chimney->emission_enabled);
+  menu().goPaintColor();
+  paint->windowSmokePaint(true);
+  paint->onBlue(1.0f);
+  frames(1);
+  EXPECT_TRUE(chimney->emission_enabled);
+  EXPECT_NEAR(chimney->start_color.b, 1.0f, 1.0f / 255);
+  paint->windowSmokePaint(false);
+  frames(1);
+  EXPECT_FALSE(chimney->emission_enabled);
 }
 
 TEST_F(GarageTest, LineupTutorialWatchdogAndQueuedSelection) {

@@ -80,11 +80,11 @@ TEST_F(GarageTest, PaintUnpaidIsDroppedSmokeOnlyFreeResetAndPayButton) {
   EXPECT_FALSE(paint->PayColorBtn->interactable());  // until a slider moves
   paint->onRed(0.9f);
   EXPECT_TRUE(paint->PayColorBtn->interactable());
-  EXPECT_FLOAT_EQ(paint->train_Controller->bodyColor().r, 0.9f);
+  EXPECT_FLOAT_EQ(paint->train_Controller->ColorBody->color.r, 0.9f);
   saves();
   menu().goGarage();  // left unpaid
   EXPECT_EQ(t.ColorBody, stored);
-  EXPECT_FLOAT_EQ(paint->train_Controller->bodyColor().r, stored.r);
+  EXPECT_FLOAT_EQ(paint->train_Controller->ColorBody->color.r, stored.r);
   EXPECT_GE(saves(), 1);
 
   // Paying in smoke mode changes only the smoke.

@@ -101,6 +101,23 @@ eng::GameObject* spark_fx(eng::GameObject* wheel, float radius) {
   return o;
 }
 
+// The chimney of a display instance: its emitter follows the controller's smoke switch and
+// colour (the run's smoke is drawn by the smoke controller).
+class Display_smoke : public eng::Component {
+ public:
+  eng::Handle<Train_controller> train;
+  void update() override {
+    Train_controller* t = train.get();
+    TrainSmokeController* sc = t ? t->smokeController.get() : nullptr;
+    auto* ps = game_object().get_component<eng::ParticleSystem>();
+    if (!sc || !ps) return;
+    ps->emission_enabled = sc->smokeOn;
+    const auto& c = sc->blackSmokeColor;
+    ps->start_color = {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f};
+    ps->start_color_alt = ps->start_color;
+  }
+};
+
 eng::Rigidbody2D* body(eng::GameObject* o, float mass) {
   eng::RigidbodyDef2D d;
   d.mass = mass;
@@ -210,10 +227,23 @@ Train_controller* build_locomotive(const Train_data_sm& record, const Train_layo
   }
 
   if (!simulated) {
+    // Wheels standing still with their rods on the crank pins; no sand falls, the chimney smokes
+    // only while the controller's smoke is on, in its colour.
+    auto* rods = root->add_component<Wheel_rods>();
+    rods->crank = l.crank;
     for (size_t i = 0; i < l.wheels.size(); ++i) {
       eng::GameObject* wo = child(root, "Wheel", l.wheels[i], -0.02f);
       sprite(wo, l.wheel, {2 * l.wheel_radius, 2 * l.wheel_radius}, kOrderWheel);
+      rods->wheels.push_back(wo);
+      if (i > 0) {
+        eng::GameObject* rod = child(root, "Rod", l.wheels[i], -0.03f);
+        sprite(rod, l.rod, {l.wheels[i].x - l.wheels[i - 1].x, 0.4f}, kOrderRod);
+        rods->rods.push_back(rod);
+      }
     }
+    for (auto& jet : *t->sand.jets) jet.setRate(0);
+    smoke->add_component<Display_smoke>()->train = t;
+    smoke->get_component<eng::ParticleSystem>()->sprite = "sprites/trains/smoke_puff.svg";
     t->set_enabled(false);
     return t;
   }

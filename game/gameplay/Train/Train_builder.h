@@ -15,7 +15,8 @@
 // couple_car connects to the body ahead.
 //
 // A display instance (garage, paint: `simulated` false) has no bodies, its Train_controller is
-// switched off, and only the sprites and looks are there.
+// switched off, and only the sprites and looks are there: body, detail, the wheels standing
+// with their rods, and the chimney, which smokes in the smoke colour while SmokeTrue holds.
 #include <memory>
 #include <string>
 
