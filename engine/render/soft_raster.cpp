@@ -7,7 +7,6 @@
 #include <cstring>
 #include <functional>
 #include <mutex>
-#include <numeric>
 #include <thread>
 
 #if defined(__SSE2__)
@@ -582,18 +581,16 @@ void SoftRaster::polygons(const SoftImage* image, const SDL_Vertex* vertices, in
   cmd.corners = corners;
   vertices_.insert(vertices_.end(), vertices, vertices + count);
   if (!indices) {
-    // Quads: the corners in the order given.
-    const size_t at = indices_.size();
-    indices_.resize(at + size_t(count));
-    std::iota(indices_.begin() + std::ptrdiff_t(at), indices_.end(), 0);
+    // Quads: the corners in the order given, needing no indices.
+    cmd.index_count = count - count % corners;
   } else {
     for (int i = 0; i + 2 < index_count; i += 3) {
       int a = indices[i], b = indices[i + 1], c = indices[i + 2];
       if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) continue;
       indices_.insert(indices_.end(), {a, b, c});
     }
+    cmd.index_count = int(indices_.size()) - cmd.first_index;
   }
-  cmd.index_count = int(indices_.size()) - cmd.first_index;
   if (cmd.index_count == 0) return;
   if (cmd.index_count / corners >= kBinnedTriangles) bin_triangles(cmd);
   push(cmd);
@@ -606,15 +603,16 @@ void SoftRaster::bin_triangles(Command& c) {
   if (bands == 0) return;
   const SDL_Vertex* v = vertices_.data() + c.first_vertex;
   const int* idx = indices_.data() + c.first_index;
+  auto corner = [idx, quads = c.corners == 4](int i) { return quads ? i : idx[i]; };
   const int base = int(tri_bin_start_.size());
   tri_bin_start_.resize(size_t(base + bands + 1), 0);
   int* start = tri_bin_start_.data() + base;
   const int nv = c.corners;
   auto band_range = [&](int t, int& b0, int& b1) {
-    float y0 = v[idx[t]].position.y, y1 = y0;
+    float y0 = v[corner(t)].position.y, y1 = y0;
     for (int k = 1; k < nv; ++k) {
-      y0 = std::min(y0, v[idx[t + k]].position.y);
-      y1 = std::max(y1, v[idx[t + k]].position.y);
+      y0 = std::min(y0, v[corner(t + k)].position.y);
+      y1 = std::max(y1, v[corner(t + k)].position.y);
     }
     // Exactly the rows draw_triangles gives the polygon (rounding is monotonic, so the corners'
     // extremes round to the fixed-point extremes): no band sets up a polygon it has no row of.
@@ -727,6 +725,7 @@ void SoftRaster::draw_copy(const Command& c, int ya, int yb) const {
 void SoftRaster::draw_triangles(const Command& c, int band, int ya, int yb) const {
   const SDL_Vertex* v = vertices_.data() + c.first_vertex;
   const int* idx = indices_.data() + c.first_index;
+  auto corner = [idx, quads = c.corners == 4](int i) { return quads ? i : idx[i]; };
   const SoftImage* img = c.image;
   const bool uniform = c.flip_x, wrap = c.flip_y;
   const Mod flat = make_mod(c.color);
@@ -745,7 +744,7 @@ void SoftRaster::draw_triangles(const Command& c, int band, int ya, int yb) cons
   }
   for (int n = 0; n < list_count; ++n) {
     const int t = list ? list[n] : n * nv;
-    const SDL_Vertex* p[4] = {&v[idx[t]], &v[idx[t + 1]], &v[idx[t + 2]], nv == 4 ? &v[idx[t + 3]] : nullptr};
+    const SDL_Vertex* p[4] = {&v[corner(t)], &v[corner(t + 1)], &v[corner(t + 2)], nv == 4 ? &v[t + 3] : nullptr};
     // A polygon of one colour in a batch of many colours (a particle) takes the flat paths.
     bool tri_uniform = uniform;
     if (!tri_uniform) {
