@@ -40,7 +40,8 @@ int ParticleSystem::cap() const { return std::clamp(max_particles, 0, kMaxPartic
 void ParticleSystem::reserve_for_cap() {
   const size_t n = size_t(cap());
   if (particles_.capacity() < n) particles_.reserve(n);
-  if (vertices_.capacity() < n * 4) vertices_.reserve(n * 4);
+  // Sized once for a full batch: a frame writes its corners in place.
+  if (vertices_.size() < n * 4) vertices_.resize(n * 4);
   burst_fired_.resize(bursts.size(), 0);
 }
 
@@ -233,7 +234,7 @@ void ParticleSystem::draw(Graphics& g, const Camera& camera) {
   }
 
   reserve_for_cap();
-  vertices_.clear();
+  SDL_Vertex* out = vertices_.data();
   int drawn = 0;
   for (const Particle& p : particles_) {
     const float t = p.age / p.lifetime;
@@ -262,11 +263,12 @@ void ParticleSystem::draw(Graphics& g, const Camera& camera) {
     const float rx = std::fabs(u.x) + std::fabs(v.x), ry = std::fabs(u.y) + std::fabs(v.y);
     if (at.x + rx < view.x || at.x - rx > view.x + view.w || at.y + ry < view.y || at.y - ry > view.y + view.h) continue;
     const SDL_Color col = to_sdl(c);
+    if (col.a == 0) continue;  // rounds to nothing on the frame
     // Corners top-left, top-right, bottom-right, bottom-left (in the quad's own frame).
     const Vec2 corner[4] = {at - u + v, at + u + v, at + u - v, at - u - v};
     const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     for (int k = 0; k < 4; ++k)
-      vertices_.push_back(SDL_Vertex{SDL_FPoint{bx + corner[k].x * kx, by - corner[k].y * ky}, col, uv[k]});
+      *out++ = SDL_Vertex{SDL_FPoint{bx + corner[k].x * kx, by - corner[k].y * ky}, col, uv[k]};
     ++drawn;
   }
   if (drawn == 0) return;

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <functional>
 #include <mutex>
-#include <numeric>
 #include <thread>
 
 #if defined(__SSE2__)
@@ -196,6 +195,17 @@ void fill_row(uint32_t* d, int n, uint32_t p) {
     __m128i hi = over16(s16, _mm_unpackhi_epi8(dv, zero));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(lo, hi));
   }
+  // The last one to three pixels (most of a particle's short rows) as two, then one.
+  if (i + 2 <= n) {
+    __m128i dv = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(d + i));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(over16(s16, _mm_unpacklo_epi8(dv, zero)), zero));
+    i += 2;
+  }
+  if (i < n) {
+    __m128i dv = _mm_cvtsi32_si128(int(d[i]));
+    d[i] = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(over16(s16, _mm_unpacklo_epi8(dv, zero)), zero)));
+    ++i;
+  }
 #endif
   for (; i < n; ++i) d[i] = over(d[i], p);
 }
@@ -206,6 +216,13 @@ SDL_Rect intersect(SDL_Rect a, SDL_Rect b) {
   int64_t x1 = std::min(int64_t(a.x) + a.w, int64_t(b.x) + b.w), y1 = std::min(int64_t(a.y) + a.h, int64_t(b.y) + b.h);
   if (x1 <= x0 || y1 <= y0) return SDL_Rect{int(x0), int(y0), 0, 0};
   return SDL_Rect{int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
+}
+
+inline bool same_color(SDL_Color a, SDL_Color b) {
+  uint32_t x, y;
+  std::memcpy(&x, &a, sizeof x);
+  std::memcpy(&y, &b, sizeof y);
+  return x == y;
 }
 
 bool empty(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
@@ -225,6 +242,8 @@ inline int64_t floor_div_est(int64_t a, int64_t b, double inv_b) {
   while ((q + 1) * b <= a) ++q;
   return q;
 }
+
+constexpr int64_t kSub = 16;  // sub-pixel steps of the fixed-point edges
 
 inline int64_t round_half_away(double v) { return int64_t(v >= 0 ? v + 0.5 : v - 0.5); }
 
@@ -252,10 +271,24 @@ void textured_span(uint32_t* out, int64_t lo, int64_t hi, const SoftImage& img, 
                    int64_t dv, const Mod& m) {
   const int w = img.width, h = img.height;
   const uint32_t* texels = img.pixels.data();
-  for (int64_t x = lo; x <= hi; ++x, u += du, v += dv) {
-    uint32_t t = texel<kWrap>(texels, w, h, int(u >> 16), int(v >> 16));
-    if (t == 0) continue;
-    out[x] = over(out[x], m.identity ? t : modulate(t, m));
+  // The texels are gathered a run at a time and blended as a row (the same arithmetic, several
+  // pixels at once). Coordinates change linearly: when both ends of the span lie inside the
+  // image, every texel between does, and needs no wrapping or clamping.
+  const int64_t last = hi - lo;
+  const int64_t ue = u + last * du, ve = v + last * dv;
+  const bool inside = !kWrap && std::min(u, ue) >= 0 && std::max(u >> 16, ue >> 16) < w && std::min(v, ve) >= 0 &&
+                      std::max(v >> 16, ve >> 16) < h;
+  constexpr int kRun = 128;
+  uint32_t run[kRun];
+  for (int64_t x = lo; x <= hi;) {
+    const int n = int(std::min<int64_t>(kRun, hi - x + 1));
+    if (inside) {
+      for (int i = 0; i < n; ++i, u += du, v += dv) run[i] = texels[size_t(v >> 16) * size_t(w) + size_t(u >> 16)];
+    } else {
+      for (int i = 0; i < n; ++i, u += du, v += dv) run[i] = texel<kWrap>(texels, w, h, int(u >> 16), int(v >> 16));
+    }
+    blend_row(out + x, run, n, m);
+    x += n;
   }
 }
 
@@ -528,7 +561,7 @@ void SoftRaster::polygons(const SoftImage* image, const SDL_Vertex* vertices, in
     y0 = std::min(y0, v.position.y);
     x1 = std::max(x1, v.position.x);
     y1 = std::max(y1, v.position.y);
-    if (std::memcmp(&v.color, &vertices[0].color, sizeof(SDL_Color)) != 0) uniform = false;
+    if (!same_color(v.color, vertices[0].color)) uniform = false;
     if (v.tex_coord.x < -1e-3f || v.tex_coord.x > 1.001f || v.tex_coord.y < -1e-3f || v.tex_coord.y > 1.001f) wrap = true;
   }
   // Outside the frame: nothing to draw. Corners millions of pixels away would overflow the
@@ -548,18 +581,16 @@ void SoftRaster::polygons(const SoftImage* image, const SDL_Vertex* vertices, in
   cmd.corners = corners;
   vertices_.insert(vertices_.end(), vertices, vertices + count);
   if (!indices) {
-    // Quads: the corners in the order given.
-    const size_t at = indices_.size();
-    indices_.resize(at + size_t(count));
-    std::iota(indices_.begin() + std::ptrdiff_t(at), indices_.end(), 0);
+    // Quads: the corners in the order given, needing no indices.
+    cmd.index_count = count - count % corners;
   } else {
     for (int i = 0; i + 2 < index_count; i += 3) {
       int a = indices[i], b = indices[i + 1], c = indices[i + 2];
       if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) continue;
       indices_.insert(indices_.end(), {a, b, c});
     }
+    cmd.index_count = int(indices_.size()) - cmd.first_index;
   }
-  cmd.index_count = int(indices_.size()) - cmd.first_index;
   if (cmd.index_count == 0) return;
   if (cmd.index_count / corners >= kBinnedTriangles) bin_triangles(cmd);
   push(cmd);
@@ -572,24 +603,29 @@ void SoftRaster::bin_triangles(Command& c) {
   if (bands == 0) return;
   const SDL_Vertex* v = vertices_.data() + c.first_vertex;
   const int* idx = indices_.data() + c.first_index;
+  auto corner = [idx, quads = c.corners == 4](int i) { return quads ? i : idx[i]; };
   const int base = int(tri_bin_start_.size());
   tri_bin_start_.resize(size_t(base + bands + 1), 0);
   int* start = tri_bin_start_.data() + base;
   const int nv = c.corners;
   auto band_range = [&](int t, int& b0, int& b1) {
-    float y0 = v[idx[t]].position.y, y1 = y0;
+    float y0 = v[corner(t)].position.y, y1 = y0;
     for (int k = 1; k < nv; ++k) {
-      y0 = std::min(y0, v[idx[t + k]].position.y);
-      y1 = std::max(y1, v[idx[t + k]].position.y);
+      y0 = std::min(y0, v[corner(t + k)].position.y);
+      y1 = std::max(y1, v[corner(t + k)].position.y);
     }
-    if (!(y1 >= 0.0f && y0 <= float(height_))) {  // off the frame: no band
+    // Exactly the rows draw_triangles gives the polygon (rounding is monotonic, so the corners'
+    // extremes round to the fixed-point extremes): no band sets up a polygon it has no row of.
+    const int64_t r0 = floor_div(round_half_away(double(y0) * kSub), kSub);
+    const int64_t r1 = floor_div(round_half_away(double(y1) * kSub), kSub) + 1;
+    if (r1 <= 0 || r0 >= height_) {  // off the frame: no band
       b0 = 0;
       b1 = -1;
       return;
     }
-    // Rows from floor(y0) to ceil(y1), widened by one: the polygon's rows lie within.
-    b0 = std::min(int(std::max(y0, 0.0f)) / kBandRows, bands - 1);
-    b1 = std::min((int(std::min(y1, float(height_))) + 2) / kBandRows, bands - 1);
+    b0 = int(std::max<int64_t>(r0, 0)) / kBandRows;
+    b1 = std::min(int(std::min<int64_t>(r1, height_)) - 1, height_ - 1) / kBandRows;
+    b1 = std::min(b1, bands - 1);
   };
   const int polys = c.index_count / nv;
   tri_bin_band_.resize(size_t(polys) * 2);
@@ -689,6 +725,7 @@ void SoftRaster::draw_copy(const Command& c, int ya, int yb) const {
 void SoftRaster::draw_triangles(const Command& c, int band, int ya, int yb) const {
   const SDL_Vertex* v = vertices_.data() + c.first_vertex;
   const int* idx = indices_.data() + c.first_index;
+  auto corner = [idx, quads = c.corners == 4](int i) { return quads ? i : idx[i]; };
   const SoftImage* img = c.image;
   const bool uniform = c.flip_x, wrap = c.flip_y;
   const Mod flat = make_mod(c.color);
@@ -696,7 +733,6 @@ void SoftRaster::draw_triangles(const Command& c, int band, int ya, int yb) cons
   const int cx0 = c.clip.x, cx1 = c.clip.x + c.clip.w;
   ya = std::max(ya, c.clip.y);
   yb = std::min(yb, c.clip.y + c.clip.h);
-  constexpr int64_t kSub = 16;  // sub-pixel steps of the fixed-point edges
   // The triangles to look at: this band's list for a binned batch, else all of them.
   const int nv = c.corners;  // 3, or 4 for quads
   const int* list = nullptr;
@@ -708,13 +744,12 @@ void SoftRaster::draw_triangles(const Command& c, int band, int ya, int yb) cons
   }
   for (int n = 0; n < list_count; ++n) {
     const int t = list ? list[n] : n * nv;
-    const SDL_Vertex* p[4] = {&v[idx[t]], &v[idx[t + 1]], &v[idx[t + 2]], nv == 4 ? &v[idx[t + 3]] : nullptr};
+    const SDL_Vertex* p[4] = {&v[corner(t)], &v[corner(t + 1)], &v[corner(t + 2)], nv == 4 ? &v[t + 3] : nullptr};
     // A polygon of one colour in a batch of many colours (a particle) takes the flat paths.
     bool tri_uniform = uniform;
     if (!tri_uniform) {
       tri_uniform = true;
-      for (int k = 1; k < nv; ++k)
-        if (std::memcmp(&p[0]->color, &p[k]->color, sizeof(SDL_Color)) != 0) tri_uniform = false;
+      for (int k = 1; k < nv; ++k) tri_uniform = tri_uniform && same_color(p[0]->color, p[k]->color);
     }
     const Mod tri_flat = uniform || !tri_uniform ? flat : make_mod(argb(p[0]->color));
     const uint32_t tri_fill = img || uniform || !tri_uniform ? flat_fill : premultiply(argb(p[0]->color));
@@ -828,21 +863,28 @@ void SoftRaster::draw_triangles(const Command& c, int band, int ya, int yb) cons
       w.dr = inc - w.dq * w.s;
     }
     const bool flat_span = !img && tri_uniform;  // needs no attributes
+    // The spans' ends for the band's rows, one edge at a time (each edge's walk stays in
+    // registers), then the rows.
+    const int rows = ry1 - ry0;  // at most a band
+    int64_t row_lo[kBandRows], row_hi[kBandRows];
+    std::fill_n(row_lo, rows, int64_t(cx0));
+    std::fill_n(row_hi, rows, int64_t(cx1 - 1));
+    for (int i = 0; i < nl; ++i) {
+      Walk w = left[i];
+      for (int k = 0; k < rows; ++k, w.step()) row_lo[k] = std::max(row_lo[k], w.q + (w.r > 0 ? 1 : 0));
+    }
+    for (int i = 0; i < nr; ++i) {
+      Walk w = right[i];
+      for (int k = 0; k < rows; ++k, w.step()) row_hi[k] = std::min(row_hi[k], w.q);
+    }
+    for (int i = 0; i < nh; ++i) {
+      int64_t e = flat_e[i];
+      for (int k = 0; k < rows; ++k, e += flat_de[i])
+        if (e < 0) row_hi[k] = cx0 - 1;  // below every row's left end: an empty row
+    }
     for (int y = ry0; y < ry1; ++y) {
-      int64_t py = int64_t(y) * kSub + kSub / 2;
-      int64_t lo = cx0, hi = cx1 - 1;
-      for (int i = 0; i < nl; ++i) {
-        lo = std::max(lo, left[i].q + (left[i].r > 0 ? 1 : 0));
-        left[i].step();
-      }
-      for (int i = 0; i < nr; ++i) {
-        hi = std::min(hi, right[i].q);
-        right[i].step();
-      }
-      for (int i = 0; i < nh; ++i) {
-        if (flat_e[i] < 0) hi = lo - 1;
-        flat_e[i] += flat_de[i];
-      }
+      const int64_t py = int64_t(y) * kSub + kSub / 2;
+      const int64_t lo = row_lo[y - ry0], hi = row_hi[y - ry0];
       if (lo > hi) continue;
       uint32_t* out = target_ + size_t(y) * size_t(stride_);
       if (flat_span) {

@@ -83,7 +83,7 @@ class SoftRaster {
     SDL_Rect src{}, dst{};
     uint32_t color = 0;  // straight ARGB: fill colour or tint
     const SoftImage* image = nullptr;
-    int first_vertex = 0, first_index = 0, index_count = 0;
+    int first_vertex = 0, first_index = 0, index_count = 0;  // quads have no indices: corners in order
     // A large batch of triangles keeps, per band, the list of its triangles that touch the band
     // (offsets into tri_bin_start_; -1: every band looks at every triangle).
     int tri_bins = -1;
