@@ -216,18 +216,24 @@ TEST(TrainAssembly, AnUnknownLocomotiveBuildsNothing) {
   EXPECT_TRUE(log.contains("Локомотива с id 77 нет в системе данных"));
 }
 
-// The route's line is laid after the locomotive has settled on its start piece; the train then
-// drives from the first station over the first leg's first hill without leaving the road.
+// The route's line is laid after the locomotive has settled on its start piece; the train of a
+// skipped loading (two filled cars) then drives from the first station over the first leg's
+// first hill without leaving the road, the limiter on the generator's zones.
 TEST(TrainAssembly, ARouteRunDrivesTheTrainAlongTheGeneratedLine) {
   RunStage s(true);
+  s.td->isAutoLoad = true;
+  s.td->Mission_Data.id_cargo = 0;
+  s.td->Mission_Data.percent_cargo = 2;
   eng::Random::InitState(7);
   rh::Train_controller* t = s.build();
   ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->TrainCars.size(), 2u);
   ASSERT_TRUE(s.generator->built());
   EXPECT_EQ(s.events.named("level_start").size(), 1u);
   EXPECT_TRUE(s.events.named("generator_error").empty());
   EXPECT_EQ(s.generator->Train, t);
   EXPECT_EQ(rh::SpeedLimiter::Instance->zones.size(), s.generator->plan().speed_Zones.size());
+  EXPECT_TRUE(rh::SpeedLimiter::Instance->isInit) << "the limiter runs on the generated zones";
   s.world->step(1.0 / 60);
   EXPECT_EQ(s.world->find("Start_piece"), nullptr) << "the start piece goes once the line is laid";
 
