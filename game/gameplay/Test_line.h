@@ -1,6 +1,6 @@
 #pragma once
-// The test line: a fixed track that stands in for a generated one in tests, benchmarks and
-// (until the generator drives the run) the run scene. Built from data/scenes/gameplay.json's
+// The test line: a fixed track that stands in for a generated one in tests, benchmarks and the
+// run scene's developer drive fixture (a skipped loading without a route). Built from data/scenes/gameplay.json's
 // `test_line`: a ground polyline of flats, climbs and descents from `startX`, a buffer stop at
 // its end and the speed zones (the first from -1000). It answers like the generator: `Train`,
 // `Init` hands the zones to the speed limiter, `getPositionFlat` finds a flat spot.

@@ -118,6 +118,7 @@ done
 check "track sends level_start" grep -q '"event":"level_start"' "$d/analytics.jsonl"
 check "track sends no generator_error" bash -c "! grep -q generator_error '$d/analytics.jsonl'"
 check "track enters the steppe in its tunnel" grep -q "переключатель региона Steppe" "$d/log.txt"
+check "track run drives the assembled train" grep -q "Настройка локомотива" "$d/log.txt"
 
 # A content copy whose forest set has no flat: phase 3 fails, the run goes back to the map and
 # the saved money and current station stay as they were.

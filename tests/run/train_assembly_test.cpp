@@ -1,5 +1,6 @@
 // The train's assembly at the start of a run, on the test line with the pack's locomotives and
-// cars: settling, coupling, filled cars, wear restore, the tutorial's easing and bad records.
+// cars: settling, coupling, filled cars, wear restore, the tutorial's easing and bad records;
+// and on a route's generated line: the train settles, the line is laid under it and it drives.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,17 +8,28 @@
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
 #include "engine/core/prefs.h"
+#include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/physics/rigidbody2d.h"
 #include "game/Cargo_loading/Cargo_save_trigger.h"
 #include "game/Data_manager/Data_manager.h"
 #include "game/content/ContentPack.h"
+#include "engine/services/analytics.h"
+#include "game/gameplay/Fog_stantion.h"
 #include "game/gameplay/Gameplay_settings.h"
+#include "game/gameplay/Generator_random_location/Chunk_view.h"
+#include "game/gameplay/Generator_random_location/Random_location_generator.h"
+#include "game/gameplay/Generator_random_location/Route_fixture.h"
+#include "game/gameplay/Generator_random_location/Track_content.h"
+#include "game/gameplay/Map_track_slider.h"
 #include "game/gameplay/Test_line.h"
 #include "game/gameplay/Train/TrainCar_controller.h"
 #include "game/gameplay/Train/Train_controller.h"
 #include "game/gameplay/Train/Train_manager.h"
 #include "game/gameplay/UI/Cab_train.h"
+#include "game/gameplay/UI/SpeedLimiter.h"
+#include "game/gameplay/UI/Stantion_ui.h"
+#include "game/gameplay/Weather/Wather_controller.h"
 #include "game/inter_scene/TransferData.h"
 
 namespace {
@@ -32,18 +44,34 @@ struct RunStage {
   rh::TransferData* td = nullptr;
   rh::Train_manager* manager = nullptr;
   rh::Test_line* line = nullptr;
+  rh::Random_location_generator* generator = nullptr;
+  rh::Track_content track;
+  eng::AnalyticsRecorder events;
 
-  RunStage() {
+  // On the test line, or (`generated`) on the line the generator lays for the pack's route
+  // st_4 -> st_10 -> st_12 -> st_13.
+  explicit RunStage(bool generated = false) {
     eng::install_prefs(&store);
+    eng::install_analytics(&events);
     store.set_int("tutorial_done", 1);
     eng::paths::set_content_dir(kData);
     std::vector<std::string> problems;
     EXPECT_TRUE(rh::ContentPack::read(kData / "content", pack, problems));
     rh::ContentPack::install(&pack);
-    world->register_scene("run", [this](eng::Scene& s) {
+    world->register_scene("run", [this, generated](eng::Scene& s) {
       td = s.create_object("TransferData")->add_component<rh::TransferData>();
       dm = s.create_object("Data_manager")->add_component<rh::Data_manager>();
-      line = s.create_object("Test_line")->add_component<rh::Test_line>();
+      if (generated) {
+        eng::GameObject* logic = s.create_object("Random_location_generator");
+        logic->add_component<rh::Fog_stantion>();
+        logic->add_component<rh::Wather_controller>();
+        logic->add_component<rh::SpeedLimiter>();
+        logic->add_component<rh::Map_track_slider>();
+        logic->add_component<rh::Stantion_ui>();
+        generator = logic->add_component<rh::Random_location_generator>();
+      } else {
+        line = s.create_object("Test_line")->add_component<rh::Test_line>();
+      }
       manager = s.create_object("Train_manager")->add_component<rh::Train_manager>();
     });
     world->load_scene("run");
@@ -53,7 +81,12 @@ struct RunStage {
     rh::Gameplay_settings settings;
     std::vector<rh::ContentProblem> pr;
     EXPECT_TRUE(rh::read_gameplay_settings(kData / "scenes/gameplay.json", settings, pr));
-    line->build(settings.test_line);
+    if (line) line->build(settings.test_line);
+    if (generated) {
+      EXPECT_TRUE(rh::Track_content::read(kData / "track", track, pr));
+      rh::Track_content::install(&track);
+      td->generator_settings = rh::make_route_settings(pack.Stantions, pack.Regions, {4, 10, 12, 13}, false);
+    }
     for (const auto& r : settings.FullCarsCargo) manager->FullCarsCargo.push_back({r.name, r.id_data_cargo, r.id_data_car, r.pieces});
   }
   ~RunStage() {
@@ -62,6 +95,8 @@ struct RunStage {
     rh::Data_manager::Instance = nullptr;
     rh::set_cab_locomotive(nullptr);
     rh::ContentPack::install(nullptr);
+    rh::Track_content::install(nullptr);
+    eng::install_analytics(nullptr);
     eng::install_prefs(nullptr);
   }
   rh::Train_controller* build() {
@@ -179,6 +214,65 @@ TEST(TrainAssembly, AnUnknownLocomotiveBuildsNothing) {
   eng::LogCapture log;
   EXPECT_EQ(s.build(), nullptr);
   EXPECT_TRUE(log.contains("Локомотива с id 77 нет в системе данных"));
+}
+
+// The route's line is laid after the locomotive has settled on its start piece; the train of a
+// skipped loading (two filled cars) then drives from the first station over the first leg's
+// first hill without leaving the road, the limiter on the generator's zones.
+TEST(TrainAssembly, ARouteRunDrivesTheTrainAlongTheGeneratedLine) {
+  RunStage s(true);
+  s.td->isAutoLoad = true;
+  s.td->Mission_Data.id_cargo = 0;
+  s.td->Mission_Data.percent_cargo = 2;
+  eng::Random::InitState(7);
+  rh::Train_controller* t = s.build();
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->TrainCars.size(), 2u);
+  ASSERT_TRUE(s.generator->built());
+  EXPECT_EQ(s.events.named("level_start").size(), 1u);
+  EXPECT_TRUE(s.events.named("generator_error").empty());
+  EXPECT_EQ(s.generator->Train, t);
+  EXPECT_EQ(rh::SpeedLimiter::Instance->zones.size(), s.generator->plan().speed_Zones.size());
+  EXPECT_TRUE(rh::SpeedLimiter::Instance->isInit) << "the limiter runs on the generated zones";
+  s.world->step(1.0 / 60);
+  EXPECT_EQ(s.world->find("Start_piece"), nullptr) << "the start piece goes once the line is laid";
+
+  // The road under world x, and the end of the first hill after the first station (at x 0).
+  const auto& chunks = s.generator->LastsChunks();
+  auto road_at = [&](float x) {
+    for (auto it = chunks.rbegin(); it != chunks.rend(); ++it)
+      if ((*it)->position().x <= x) {
+        const auto* v = (*it)->get_component<rh::Chunk_view>();
+        return (*it)->position().y + v->data->road_y(x - (*it)->position().x);
+      }
+    return 0.0f;
+  };
+  float hill_end = 0;
+  bool climbed = false;
+  for (eng::GameObject* ch : chunks) {
+    const auto* v = ch->get_component<rh::Chunk_view>();
+    if (ch->position().x <= 0) continue;
+    climbed = climbed || v->data->ascentAngle > 0;
+    if (climbed && v->data->ascentAngle < 0) {
+      hill_end = ch->position().x + v->data->road.back().x;
+      break;
+    }
+  }
+  ASSERT_GT(hill_end, 0);
+  const float start_x = t->Train_rb->position().x;
+  EXPECT_NEAR(t->Train_rb->position().y - road_at(start_x), 0, 3) << "settled on the road at the spawn";
+
+  float worst = 0;
+  for (int frame = 0; frame < 60 * 600 && t->Train_rb->position().x < hill_end; ++frame) {
+    t->setState(rh::Train_controller::state_type::Drive);
+    t->setTargetSpeed(1);
+    t->Accelerate();
+    s.world->step(1.0 / 60);
+    const eng::Vec2 p = t->Train_rb->position();
+    worst = std::max(worst, std::fabs(p.y - road_at(p.x)));
+  }
+  EXPECT_GT(t->Train_rb->position().x, hill_end) << "drove past the first station, up the first hill and down again";
+  EXPECT_LT(worst, 3) << "the body stays over the road";
 }
 
 }  // namespace

@@ -13,6 +13,9 @@
 #include "game/Cargo_loading/Cargo_save_trigger.h"
 #include "game/Cargo_loading/Cargo_type.h"
 #include "game/Data_manager/Data_manager.h"
+#include "engine/physics/collider2d.h"
+#include "game/gameplay/Generator_random_location/Random_location_generator.h"
+#include "game/gameplay/Physics_layers.h"
 #include "game/gameplay/Test_line.h"
 #include "game/gameplay/Train/TrainCar_controller.h"
 #include "game/gameplay/Train/Train_builder.h"
@@ -20,6 +23,8 @@
 #include "game/gameplay/UI/SpeedLimiter.h"
 #include "game/gameplay/UI/Train_cab.h"
 #include "game/gameplay/UI/UI_train_controller.h"
+#include "game/inter_scene/Scene_manager.h"
+#include "game/inter_scene/Scene_names.h"
 #include "game/inter_scene/TD_cheker.h"
 #include "game/inter_scene/TransferData.h"
 
@@ -52,7 +57,9 @@ void Train_manager::Init(Data_manager* data) {
   Train_cab* cab = Train_cab::of(*train);
   set_cab_locomotive(cab);
   // 4
+  Random_location_generator* generator = Test_line::Instance ? nullptr : Random_location_generator::Instance;
   if (Test_line* line = Test_line::Instance) line->Train = cab;
+  if (generator) generator->Train = train;
   // 5: a car that cannot be built is skipped; the rest of the train is built.
   for (const TrainCar_cargo_settings& entry : td->TrainCars)
     AddTrainCar(entry.trainCar_id_data, *train, &entry.cargo, entry.isAddmission);
@@ -69,10 +76,20 @@ void Train_manager::Init(Data_manager* data) {
   // 7-8
   train->Init(CineCam.get(), this, id_train);
   data_manager->setTrain(train);
-  // 9: the track (the test line until the generator lays the route)
-  if (Test_line* line = Test_line::Instance) line->Init(SpeedLimiter::Instance);
-  if (autoLoad)
-    if (SpeedLimiter* lim = SpeedLimiter::Instance) lim->Init(nullptr, static_cast<Cab_train*>(nullptr));
+  // 9: the track. The generator hands its zones to the limiter itself.
+  if (generator) {
+    const Generator_result r = generator->Init(*td);
+    if (r.ok()) {
+      if (Start_piece) eng::world().destroy(Start_piece.get());
+    } else {
+      eng::log_error("Ошибка при генерации карты. {}", r.reason);
+      Scene_manager::load_scene(Scene_names::scene_map);
+    }
+  } else {
+    if (Test_line* line = Test_line::Instance) line->Init(SpeedLimiter::Instance);
+    if (autoLoad)
+      if (SpeedLimiter* lim = SpeedLimiter::Instance) lim->Init(nullptr, static_cast<Cab_train*>(nullptr));
+  }
   // 10: wear saved from the last drive
   if (td->train_save && td->saved_id_train == id_train) {
     const Player_data_sm& p = data_manager->Player;
@@ -113,6 +130,7 @@ Train_controller* Train_manager::Inst_Train(int32_t id) {
   }
   eng::log_info("Настройка локомотива {}", record->name);
   const float y = Test_line::Instance ? Test_line::Instance->heightAt(Spawn_position.x) : Spawn_position.y;
+  if (!Test_line::Instance) lay_start_piece({Spawn_position.x, y});
   Train_controller* t = build_locomotive(*record, {Spawn_position.x, y});
   if (!t) return nullptr;
   t->id_data = id;
@@ -124,6 +142,25 @@ Train_controller* Train_manager::Inst_Train(int32_t id) {
   for (int i = 0; i < steps; ++i) physics.simulate(step);
   physics.set_auto_simulation(true);
   return t;
+}
+
+void Train_manager::lay_start_piece(eng::Vec2 at) {
+  if (Start_piece) return;
+  // The generated line runs flat from its start through the first station, so a flat edge at
+  // the spawn's height lies exactly on the road that replaces it.
+  constexpr float kHalfLength = 40;
+  setup_physics_layers();
+  eng::GameObject* go = eng::world().create_object("Start_piece");
+  go->set_layer(kLayerGround);
+  go->set_tag("ground");
+  eng::EdgeColliderDef2D edge;
+  edge.points = {{at.x - kHalfLength, at.y}, {at.x + kHalfLength, at.y}};
+  edge.material = std::make_shared<eng::PhysicsMaterial2D>("rail", 1.0f);
+  go->add_component<eng::EdgeCollider2D>(edge);
+  eng::RigidbodyDef2D still;
+  still.body_type = eng::RigidbodyType2D::Static;
+  go->add_component<eng::Rigidbody2D>(still);
+  Start_piece = go;
 }
 
 TrainCar_controller* Train_manager::Inst_TrainCar(int32_t id) {

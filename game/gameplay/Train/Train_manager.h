@@ -6,6 +6,12 @@
 // tutorial, the damage rates eased. During the run it couples filled cars (a skipped loading,
 // a station's add-on cargo) and serves the two camera buttons.
 //
+// The track is the test line when the scene has one, else the route's line, which the generator
+// lays at step 9 (after the locomotive is known: its top speed shapes the speed zones). Until then
+// a short flat start piece at the line's start height carries the locomotive through its
+// settling; it is removed once the line is laid. When the generation fails the run leaves for
+// the map.
+//
 // A bad saved car (unknown car record) is skipped with its line; the rest of the train is
 // built. When the run's scene ends it logs "Train digest: " and 16 hex digits, a 64-bit hash of
 // the frame count and of every train body's position, angle and velocity (one seed and one
@@ -48,6 +54,7 @@ class Train_manager : public eng::Component {
   float id_cargo_Count = 1;
   bool isTutorial = false;
   eng::Handle<eng::GameObject> LeftCamBtn, RightCamBtn;
+  eng::Handle<eng::GameObject> Start_piece;  // the settling ground before the line is laid
   int32_t id_train = 0;
   Data_manager* data_manager = nullptr;
 
@@ -73,6 +80,8 @@ class Train_manager : public eng::Component {
   uint64_t digest() const;
 
  private:
+  // Lays the flat start piece under a spawn at `at` (once).
+  void lay_start_piece(eng::Vec2 at);
   bool initDone_ = false;
 };
 
