@@ -18,6 +18,8 @@
 #include "game/gameplay/Fog_stantion.h"
 #include "game/gameplay/SlowZone.h"
 #include "game/gameplay/SmokeTrigger.h"
+#include "game/gameplay/Train/Train_controller.h"
+#include "game/gameplay/Train/Train_manager.h"
 #include "game/gameplay/Generator_random_location/Chunk_view.h"
 #include "game/gameplay/Generator_random_location/OcclusionCulling.h"
 #include "game/gameplay/Generator_random_location/Random_location_generator.h"
@@ -388,4 +390,37 @@ TEST(TrackWorld, SmokeFollowsTheDirectionAtTunnelMouths) {
   EXPECT_TRUE(smoke->smokeOn);
   mouth->passed_with("TrainCar", 4);
   EXPECT_TRUE(smoke->smokeOn);
+}
+
+TEST(TrackWorld, TunnelMouthsHideTheCameraButtonsInsideAndATowLeavesThem) {
+  Stage st;
+  ASSERT_TRUE(st.gen->Init(st.td).ok());
+  SmokeTrigger* way_in = nullptr;
+  for (auto* ch : st.gen->LastsChunks())
+    for (auto* t : ch->get_components_in_children<SmokeTrigger>(true))
+      if (!way_in && !t->activeSmoke) way_in = t;
+  ASSERT_NE(way_in, nullptr);
+  // The player's locomotive with its train manager (kept inactive: only its buttons are used).
+  eng::GameObject* holder = st.world.create_object("manager");
+  holder->set_active(false);
+  auto* manager = holder->add_component<Train_manager>();
+  eng::GameObject* left = st.world.create_object("LeftCamBtn");
+  eng::GameObject* right = st.world.create_object("RightCamBtn");
+  manager->LeftCamBtn = eng::Handle<eng::GameObject>(left);
+  manager->RightCamBtn = eng::Handle<eng::GameObject>(right);
+  auto* train = st.world.create_object("loco")->add_component<Train_controller>();
+  train->train_Manager = manager;
+  auto* tow = st.world.create_object("tow")->add_component<Train_controller>();
+  tow->isTow = true;
+
+  const bool lights_in = way_in->activeLight;
+  way_in->passed_with("Train_body", 4, train);  // into the tunnel
+  EXPECT_EQ(left->active_self(), lights_in ? false : true);
+  EXPECT_EQ(right->active_self(), left->active_self());
+  const bool inside = left->active_self();
+  way_in->passed_with("Train_body", 4, tow);  // the tow changes nothing
+  EXPECT_EQ(left->active_self(), inside);
+  way_in->passed_with("Train_body", -4, train);  // back out
+  EXPECT_NE(left->active_self(), inside);
+  EXPECT_EQ(right->active_self(), left->active_self());
 }
