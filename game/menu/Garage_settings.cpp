@@ -2,9 +2,7 @@
 
 #include <fmt/format.h>
 
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
@@ -51,19 +49,9 @@ void Garage_settings::install(const Garage_settings* s) { installed = s; }
 bool is_store_tile_kind(const std::string& kind) { return tile_kinds().count(kind) != 0; }
 
 bool read_garage_settings(const std::filesystem::path& file, Garage_settings& out, std::vector<ContentProblem>& problems) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    problems.push_back({kFile, "", "missing or unreadable"});
-    return false;
-  }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  eng::Json j = eng::Json::parse(ss.str(), nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    problems.push_back({kFile, "", "not a JSON object"});
-    return false;
-  }
-  return strict::read_one(j, kFile, out, problems);
+  auto j = strict::load_json(file, kFile, problems);  // bounded, like every content file
+  if (!j) return false;
+  return strict::read_one(*j, kFile, out, problems);
 }
 
 std::vector<ContentProblem> check_garage(const ContentPack& pack, const eng::Localization& texts,

@@ -3,12 +3,9 @@
 // and the controls, the mission board, the teleport panel and the planner on the main canvas.
 // In the developer build a small panel keeps the test fixtures ("Start_Mission").
 #include <cmath>
-#include <fstream>
 
 #include "engine/core/developer.h"
 #include "engine/core/log.h"
-#include "engine/core/paths.h"
-#include "engine/core/saved_text.h"
 #include "engine/render/camera.h"
 #include "engine/render/stroke.h"
 #include "engine/ui/canvas.h"
@@ -59,34 +56,9 @@ const char* kind_name(Stantion_type t) {
   }
 }
 
-// The developer build's test routes: one button per entry of data/scenes/flow.json's
-// "map_fixtures" (button name → station ids), written the way the hand-off writes a route.
-struct Fixture {
-  std::string button;
-  std::vector<std::string> stations;
-};
-
-std::vector<Fixture> load_fixtures() {
-  std::vector<Fixture> out;
-  auto file = eng::paths::content_dir() / "scenes" / "flow.json";
-  std::ifstream in(file);
-  eng::Json j = eng::Json::parse(in, nullptr, false);
-  if (j.is_discarded() || !j.is_object() || !j.contains("map_fixtures") || !j["map_fixtures"].is_object()) return out;
-  for (auto it = j["map_fixtures"].begin(); it != j["map_fixtures"].end(); ++it) {
-    if (!it.key().empty() && it.key()[0] == '_') continue;
-    Fixture f{it.key(), {}};
-    if (!it.value().is_array()) {
-      eng::log_warning("Map: {}: map_fixtures.{} должен быть списком станций", file.string(), it.key());
-      continue;
-    }
-    for (const auto& s : it.value())
-      if (s.is_string()) f.stations.push_back(s.get<std::string>());
-    out.push_back(std::move(f));
-  }
-  return out;
-}
-
-void start_fixture_mission(const Fixture& f) {
+// The developer build's test routes (flow.json's "map_fixtures"), written the way the hand-off
+// writes a route.
+void start_fixture_mission(const Route_fixture_button& f) {
   TransferData* td = TransferData::Instance;
   const Data_manager* data = Data_manager::Instance;
   if (!td || !data) {
@@ -735,7 +707,7 @@ void build_Map(eng::Scene& scene) {
     image(dev, "Plate", "", {300, 140}, {0, 0})->color = {0.9f, 0.2f, 0.5f, 0.25f};
     text(dev, "Caption", "DEV", {280, 30}, {0, 50}, 22, kWhite);
     float y = -15;
-    for (const Fixture& f : load_fixtures()) {
+    for (const Route_fixture_button& f : Flow_settings::get().map_fixtures) {
       sprite_button(dev, f.button, term("flow_start_mission", "Start a mission"), {0, y}, {280, 80},
                     [f] { start_fixture_mission(f); }, "sprites/ui/button.svg", 26);
       y -= 90;

@@ -73,6 +73,19 @@ Flow_settings load_flow_settings() {
     if (!list.is_array()) eng::log_warning("Scenes: {}: \"drive_fixtures\" должно быть списком", file.string());
     else s.drive_fixtures = fixtures;
   }
+  if (j.contains("map_fixtures") && j["map_fixtures"].is_object()) {
+    for (auto it = j["map_fixtures"].begin(); it != j["map_fixtures"].end(); ++it) {
+      if (!it.key().empty() && it.key()[0] == '_') continue;  // "_comment"
+      if (!it.value().is_array()) {
+        eng::log_warning("Map: {}: map_fixtures.{} должен быть списком станций", file.string(), it.key());
+        continue;
+      }
+      Route_fixture_button f{it.key(), {}};
+      for (const auto& station : it.value())
+        if (station.is_string()) f.stations.push_back(station.get<std::string>());
+      s.map_fixtures.push_back(std::move(f));
+    }
+  }
   return s;
 }
 

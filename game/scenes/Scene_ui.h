@@ -32,6 +32,13 @@ struct Map_fixture {
   bool isAutoLoad = true;
 };
 
+// A test route of the map's developer panel: its button and its stations by id, written the way
+// the hand-off writes a route.
+struct Route_fixture_button {
+  std::string button;
+  std::vector<std::string> stations;
+};
+
 // Designer values of the start-up and loading scenes; defaults when the file is missing or bad.
 struct Flow_settings {
   float TimeToSceneLoad = 2.0f;
@@ -39,6 +46,7 @@ struct Flow_settings {
   std::string UrlRules = "https://example.com/railhaul/terms";
   float MinTime = 3.0f;
   std::vector<Map_fixture> drive_fixtures{Map_fixture{}};
+  std::vector<Route_fixture_button> map_fixtures;  // "map_fixtures": button name → station ids
   static const Flow_settings& get();
 };
 
