@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/core/pause_requests.h"
 #include "engine/core/prefs.h"
 #include "engine/core/saved_text.h"
 #include "engine/core/world.h"
@@ -27,9 +28,13 @@ void gameplay_pause::on_destroy() {
 bool gameplay_pause::paused() const { return eng::time().time_scale == 0.0f; }
 
 void gameplay_pause::switchPause(int t) {
-  if (t != 0 && t != 1) t = eng::time().time_scale == 1.0f ? 1 : 0;
+  eng::PauseRequests& requests = eng::pause_requests();
+  if (t != 0 && t != 1) t = requests.held_by(this) ? 0 : 1;
   if (auto* b = Button.get()) b->sprite = t == 1 ? ResumeSprite : PauseSprite;
-  eng::time().time_scale = t == 1 ? 0.0f : 1.0f;
+  if (t == 1)
+    requests.hold(this);
+  else
+    requests.release(this);
 }
 
 void gameplay_pause::Pause() {
