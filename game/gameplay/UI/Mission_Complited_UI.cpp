@@ -8,6 +8,7 @@
 #include "engine/audio/audio.h"
 #include "engine/audio/clip.h"
 #include "engine/core/log.h"
+#include "engine/core/pause_requests.h"
 #include "engine/core/prefs.h"
 #include "engine/core/world.h"
 #include "engine/localization/localization.h"
@@ -86,6 +87,16 @@ void Mission_Complited_UI::awake() {
       return true;
     };
   }
+  if (!showRewardAd) {
+    showRewardAd = [this](std::function<void()> reward) {
+      AppLovinBase* ads = AppLovinBase::Instance;
+      if (!ads) {
+        eng::log_error("Mission_Complited_UI: нет рекламы, двойная награда недоступна");
+        return;
+      }
+      ads->ShowRewardAd(*this, std::move(reward), "reward_2x");
+    };
+  }
 }
 
 void Mission_Complited_UI::on_destroy() {
@@ -112,10 +123,13 @@ void Mission_Complited_UI::ShowMenu() {
     eng::log_warning("Результат миссии уже выплачен, повторный показ ничего не платит");
     return;
   }
+  // The game stays stopped behind the result until a leave button changes the scene.
+  eng::pause_requests().hold(this);
   if (missionComplete.handler_count() > 0) missionComplete.raise(tutorial_slide_id);
   // 2. The live locomotive.
   Train = Train_controller::Instance;
   // 3. The speed graph.
+  if (!speedLimiter) speedLimiter = SpeedLimiter::Instance;
   if (SpeedLimiter* sl = speedLimiter.get(); sl && sl->isInit) {
     statTrain = &sl->statTrain;
     statRecomendation = &sl->statRecomendation;
@@ -372,13 +386,7 @@ void Mission_Complited_UI::saveData() {
 // ---------------- the doubled reward ----------------
 
 void Mission_Complited_UI::reward_2x() {
-  AppLovinBase* ads = AppLovinBase::Instance;
-  if (!ads) {
-    eng::log_error("Mission_Complited_UI: нет рекламы, двойная награда недоступна");
-    return;
-  }
-  ads->ShowRewardAd(
-      *this, [this] { payDouble(); }, "reward_2x");
+  if (showRewardAd) showRewardAd([this] { payDouble(); });
 }
 
 void Mission_Complited_UI::payDouble() {

@@ -101,6 +101,9 @@ class Mission_Complited_UI : public eng::Component {
   // The rating window's call; false when it failed (no rating window in the scene). Tests
   // replace it.
   std::function<bool()> reviewWindow;
+  // Asks for the rewarded advert "reward_2x" and calls `reward` when it is granted (the ads
+  // wrapper's ShowRewardAd with this screen as the owner). Tests replace it.
+  std::function<void(std::function<void()> reward)> showRewardAd;
 
   // --- interface ---
   // Shows the result and, the first time in a run, pays and saves it.

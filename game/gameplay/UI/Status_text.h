@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/saved_text.h"
 
 namespace rh {
 
@@ -14,6 +15,7 @@ struct Stantion_ui_status_text {
   int32_t MinPercent = 0;  // percent
   std::string Text;        // localisation term key (empty: no text)
   eng::Color Color;
+  RH_SAVED_FIELDS(MinPercent, Text, Color)
 };
 
 struct Status_pick {
@@ -23,5 +25,10 @@ struct Status_pick {
 
 // The status of `value` (percent) in `rows`.
 Status_pick status_pick(const std::vector<Stantion_ui_status_text>& rows, float value);
+
+// The designer rules of a status table: at least one row, the first at 100, MinPercent in
+// 0..100 and strictly descending; each problem is "field: message" (the field under `name`).
+std::vector<std::string> status_table_problems(const std::vector<Stantion_ui_status_text>& rows,
+                                               const std::string& name);
 
 }  // namespace rh
