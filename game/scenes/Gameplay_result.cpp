@@ -6,7 +6,9 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
+#include "game/Review.h"
 #include "game/SliderAdd.h"
+#include "game/menu/Garage_settings.h"
 #include "game/gameplay/Gameplay_settings.h"
 #include "game/gameplay/UI/GraphRenderUI.h"
 #include "game/gameplay/UI/Mission_Complited_UI.h"
@@ -116,7 +118,7 @@ Mission_Complited_UI* build_result(eng::Scene& scene, eng::GameObject* canvas, c
   eng::GameObject* r2go = gw::element(card, "Region2_go", {660, 110}, {lx, -170});
   Progress_row r2 = progress_row(r2go, "Region2", "sprites/garage/region_0.svg", {0, 0});
   auto new_region = [&](eng::GameObject* row) {
-    eng::Image* badge = gw::image(row, "New_region", kDir + "new_region.svg", {150, 44}, {250, 30});
+    eng::Image* badge = gw::image(row, "New_region", kDir + "new_region.svg", {150, 40}, {-262, -42});
     badge->preserve_aspect = false;
     gw::label(&badge->game_object(), "Text", "Result_new_region", "New region", {140, 40}, {6, 0}, 20, gw::kLight,
               eng::FontStyle::bold);
@@ -187,7 +189,7 @@ Mission_Complited_UI* build_result(eng::Scene& scene, eng::GameObject* canvas, c
   mc->addSilverIcon = &wagon->game_object();
   mc->silver_add = gw::value(addon, "silver_add", {200, 50}, {80, 0}, 34, gw::kInk, eng::FontStyle::bold,
                              eng::TextAnchor::middle_left);
-  gw::image(addon, "Silver", kIcons + "silver.svg", {44, 44}, {24, 0});
+  gw::image(&mc->silver_add->game_object(), "Silver", kIcons + "silver.svg", {44, 44}, {-56, 0});
 
   // --- the buttons ---
   const float by = -380;
@@ -205,6 +207,9 @@ Mission_Complited_UI* build_result(eng::Scene& scene, eng::GameObject* canvas, c
              [h] { if (h) h->GoGarage(); }, 34);
   gw::button(card, "Result_Workshop", "Result_go_workshop", "Workshop", {555, by}, {350, 112}, gw::Art::green,
              [h] { if (h) h->GoWorkhop(); }, 34);
+
+  // The rating window the result opens outside the tutorial, over the card.
+  garage_widgets::review_window(canvas, holder->add_component<Review>(), Garage_settings::get().review);
 
   // The jingle's source (its clip is taken when it first plays).
   mc->WinSound = holder->add_component<eng::AudioSource>();

@@ -489,6 +489,7 @@ void Mission_Complited_UI::drawGraph() {
   if (!statTrain || !statRecomendation) return;
   cutSamples(*statTrain, cutDist);
   cutSamples(*statRecomendation, cutDist);
+  eng::log_info("Результат: график скорости из {} замеров (рекомендаций {})", statTrain->size(), statRecomendation->size());
   if (graphRoutine_.running()) stop_routine(graphRoutine_);
   graphRoutine_ = start_routine(drawGraphLater());
 }
