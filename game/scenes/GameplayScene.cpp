@@ -16,6 +16,7 @@
 #include "game/gameplay/Test_line.h"
 #include "game/gameplay/Train/Train_manager.h"
 #include "game/gameplay/UI/Cab_keys.h"
+#include "game/gameplay/UI/Mission_Complited_UI.h"
 #include "game/gameplay/UI/SpeedLimiter.h"
 #include "game/gameplay/UI/Stantion_ui.h"
 #include "game/gameplay/UI/UI_train_controller.h"
@@ -26,6 +27,7 @@
 #include "game/inter_scene/TransferData.h"
 #include "game/scenes/Developer_tools.h"
 #include "game/scenes/Gameplay_cab.h"
+#include "game/scenes/Gameplay_result.h"
 #include "game/scenes/Scene_ui.h"
 #include "game/scenes/Scenes.h"
 
@@ -75,9 +77,12 @@ static void build_run(eng::Scene& scene, bool test_line) {
   cab.leftCam->get_component<eng::Button>()->on_click.connect([m] { if (m) m->LeftCamera(); });
   cab.rightCam->get_component<eng::Button>()->on_click.connect([m] { if (m) m->RightCamera(); });
   make_button(cab.canvas, "Finish_Mission", term("flow_finish_mission", "Finish the mission"), {-660, 470}, [] {
+    // Until the finish station's zone shows the result, this button does.
+    if (Mission_Complited_UI* r = Mission_Complited_UI::Instance) return r->ShowMenu();
     if (TransferData::Instance) TransferData::Instance->setMissionComplited(true);
     Scene_manager::load_scene(Scene_names::scene_map);
   }, {540, 80});
+  build_result(scene, cab.canvas, settings);
 }
 
 void build_Gameplay(eng::Scene& scene) {
