@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/saved_text.h"
 
 namespace rh {
 
@@ -14,6 +15,7 @@ struct Stantion_ui_status_text {
   int32_t MinPercent = 0;  // percent
   std::string Text;        // localisation term key (empty: no text)
   eng::Color Color;
+  RH_SAVED_FIELDS(MinPercent, Text, Color)
 };
 
 struct Status_pick {
