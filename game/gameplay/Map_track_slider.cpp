@@ -125,15 +125,16 @@ void Map_track_slider::updateStep() {
 
 void Map_track_slider::showPanel() {
   const int count = int(stantions.size());
+  const bool right = last_num < count / 2;
+  eng::GameObject* panel = (right ? Enter_stantion_panel_toRight : Enter_stantion_panel_toLeft).get();
+  eng::GameObject* other = (right ? Enter_stantion_panel_toLeft : Enter_stantion_panel_toRight).get();
+  if (other) other->set_active(false);
+  shownPanel_ = 0;
   if (last_num + 1 == count) return;  // the last station: no panel
   if (last_num < 0 || last_num >= count) {
     eng::log_warning("Map_track_slider: станции {} нет на полосе", last_num);
     return;
   }
-  const bool right = last_num < count / 2;
-  eng::GameObject* panel = (right ? Enter_stantion_panel_toRight : Enter_stantion_panel_toLeft).get();
-  eng::GameObject* other = (right ? Enter_stantion_panel_toLeft : Enter_stantion_panel_toRight).get();
-  if (other) other->set_active(false);
   shownPanel_ = right ? 1 : -1;
   if (!panel) return;
   panel->set_active(true);
