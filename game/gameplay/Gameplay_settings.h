@@ -10,6 +10,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/saved_text.h"
+#include "game/gameplay/Stantion/Stations_settings.h"
 #include "game/gameplay/UI/Result_settings.h"
 
 namespace rh {
@@ -119,9 +120,10 @@ struct Gameplay_settings {
   Swamp_settings swamp;
   Test_line_settings test_line;
   std::vector<Full_car_row> FullCarsCargo;
-  Result_settings result;  // the mission result screen
+  Result_settings result;      // the mission result screen
+  Stations_settings stations;  // the station menu and the route bar
   RH_SAVED_FIELDS(_comment, lever, gear, valvesTapMode, gauges, lamps, limiter, camera, swamp, test_line, FullCarsCargo,
-                  result)
+                  result, stations)
 
   // The file's values, read once (defaults with a logged problem when it is missing or bad).
   static const Gameplay_settings& get();
