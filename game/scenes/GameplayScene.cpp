@@ -25,6 +25,7 @@
 #include "game/inter_scene/Scene_names.h"
 #include "game/inter_scene/TransferData.h"
 #include "game/scenes/Gameplay_cab.h"
+#include "game/scenes/Gameplay_sound.h"
 #include "game/scenes/Scene_ui.h"
 #include "game/scenes/Scenes.h"
 
@@ -62,6 +63,7 @@ static void build_run(eng::Scene& scene, bool test_line) {
   for (const auto& r : settings.FullCarsCargo)
     manager->FullCarsCargo.push_back({r.name, r.id_data_cargo, r.id_data_car, r.pieces});
   Cab cab = build_cab(scene, settings);
+  add_train_sound(scene);
   auto* keys = scene.create_object("Cab_keys")->add_component<Cab_keys>();
   keys->ui = cab.ui;
   keys->pause = cab.pause;
