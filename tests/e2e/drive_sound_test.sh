@@ -28,7 +28,9 @@ d="$work/run"; mkdir -p "$d"; echo '{"cons": 1, "tutorial_done": 1}' >"$d/prefs.
 # The log is watched while the game runs: the moment each lever step is logged, in seconds since
 # the start (the wave file starts with the audio device, at the game's start).
 start=$(now)
-ALSOFT_CONF="$work/alsoft.conf" ALSOFT_DRIVERS=wave xvfb-run -a "$game" --data-dir "$d" --script "$script" \
+# Under the sanitizers the leak check is left to the headless runs: the window's X11, GL and
+# sound-server libraries are not ours to free.
+ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" ALSOFT_CONF="$work/alsoft.conf" ALSOFT_DRIVERS=wave xvfb-run -a "$game" --data-dir "$d" --script "$script" \
   >"$d.out" 2>"$d.err" &
 pid=$!
 marks=()

@@ -324,6 +324,7 @@ struct Steam {
   uint32_t seed;
   float turn;  // seconds per wheel turn (4 beats)
   float chuff, weight, clank;
+  float mallet = 0;  // an articulated engine's second set of cylinders: its beats this far (of a beat) behind
 };
 Buffer steam(const Steam& s) {
   Noise rng(s.seed);
@@ -339,6 +340,12 @@ Buffer steam(const Steam& s) {
     int k = int(tl / beat) % 8;
     float tb = tl - float(k) * beat;
     float env = accent[k] * ar(tb, 0.012f, beat * 0.55f, beat * 0.95f) * decay(tb, 5.5f / beat);
+    if (s.mallet > 0) {
+      float tm = std::fmod(tl - s.mallet * beat + len, len);
+      int km = int(tm / beat) % 8;
+      float tbm = tm - float(km) * beat;
+      env += 0.7f * accent[(km + 3) % 8] * ar(tbm, 0.012f, beat * 0.55f, beat * 0.95f) * decay(tbm, 5.5f / beat);
+    }
     float nz = rng.white();
     float v = 1.3f * ch.step(nz) * env + s.weight * body.step(nz) * env * 3.0f;
     v += 0.18f * roar.step(nz) + 0.035f * hiss.step(nz) + 0.05f * std::sin(kTau * hum * t);
@@ -351,14 +358,32 @@ Buffer steam(const Steam& s) {
   return x;
 }
 
+// An electric: the transformer's hum, the traction motors' and gears' whine, the cooling fans.
+Buffer electric(uint32_t seed) {
+  Noise rng(seed);
+  const float len = 2.0f;
+  const size_t n = samples_for(len);
+  const float hum = fit(100, n), motor = fit(620, n), gear = fit(931, n), wob = fit(8, n), slow = fit(0.5f, n);
+  Biquad fan = Biquad::bandpass(820, 0.8f), rumble = Biquad::lowpass(160);
+  Buffer x = loop_of(len, 0.25f, [&](size_t, float t) {
+    float nz = rng.white();
+    float v = 0.45f * std::sin(kTau * hum * t) + 0.22f * std::sin(2 * kTau * hum * t) + 0.1f * std::sin(3 * kTau * hum * t);
+    v += (0.16f * std::sin(kTau * motor * t) + 0.09f * std::sin(kTau * gear * t)) * (0.85f + 0.15f * std::sin(kTau * wob * t));
+    v += 0.5f * fan.step(nz) * (0.8f + 0.2f * std::sin(kTau * slow * t)) + 0.6f * rumble.step(nz);
+    return v;
+  });
+  normalize_rms(x, 0.2f);
+  return x;
+}
+
 Buffer engine_sparrow() { return steam({71, 0.62f, 1150, 0.25f, 0.10f}); }
 Buffer engine_kestrel() { return steam({72, 0.70f, 950, 0.35f, 0.12f}); }
 Buffer engine_falcon() { return steam({73, 0.78f, 780, 0.5f, 0.14f}); }
 Buffer engine_golden_arrow() { return steam({74, 0.66f, 880, 0.42f, 0.06f}); }
 Buffer engine_buffalo() { return diesel({75, 34, 0.45f, 1650, 0.02f, 0.5f}); }
-Buffer engine_mammoth() { return diesel({76, 26, 0.6f, 1200, 0.015f, 0.65f}); }
+Buffer engine_mammoth() { return steam({76, 0.92f, 600, 0.75f, 0.12f, 0.42f}); }
 Buffer engine_titan() { return diesel({77, 30, 0.35f, 2250, 0.05f, 0.45f}); }
-Buffer engine_thunderbolt() { return diesel({78, 41, 0.2f, 880, 0.07f, 0.3f}); }
+Buffer engine_thunderbolt() { return electric(78); }
 
 // --- horns ---
 
@@ -527,9 +552,10 @@ const std::vector<ClipRecipe>& recipes() {
       {"engine_falcon", "Falcon's engine: heavier steam beats (seamless loop)", true, engine_falcon},
       {"engine_golden_arrow", "Golden Arrow's engine: smooth express steam (seamless loop)", true, engine_golden_arrow},
       {"engine_buffalo", "Buffalo's engine: a rough diesel (seamless loop)", true, engine_buffalo},
-      {"engine_mammoth", "Mammoth's engine: a slow heavy diesel (seamless loop)", true, engine_mammoth},
+      {"engine_mammoth", "Mammoth's engine: a heavy articulated steam engine, two sets of beats (seamless loop)", true,
+       engine_mammoth},
       {"engine_titan", "Titan's engine: a turbo diesel (seamless loop)", true, engine_titan},
-      {"engine_thunderbolt", "Thunderbolt's engine: a diesel-electric with motor whine (seamless loop)", true,
+      {"engine_thunderbolt", "Thunderbolt's motors: an electric's hum, motor whine and fans (seamless loop)", true,
        engine_thunderbolt},
       {"horn_whistle", "a three-note steam whistle", false, horn_whistle},
       {"horn_air", "a two-tone air horn", false, horn_air},
