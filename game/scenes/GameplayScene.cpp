@@ -24,6 +24,7 @@
 #include "game/inter_scene/Scene_manager.h"
 #include "game/inter_scene/Scene_names.h"
 #include "game/inter_scene/TransferData.h"
+#include "game/scenes/Developer_tools.h"
 #include "game/scenes/Gameplay_cab.h"
 #include "game/scenes/Gameplay_sound.h"
 #include "game/scenes/Scene_ui.h"
@@ -85,6 +86,8 @@ void build_Gameplay(eng::Scene& scene) {
   // The developer's drive fixtures hand over a skipped loading without a generated route.
   const TransferData* td = TransferData::Instance;
   build_run(scene, td && td->isAutoLoad && td->generator_settings.Stantions.empty());
+  for (eng::GameObject* root : scene.root_objects())
+    if (root->name() == "Cab") add_developer_tools(scene, root, Developer_code::none);
 }
 
 }  // namespace rh::scenes
