@@ -26,21 +26,24 @@ wave="$work/drive.wav"
 printf '[general]\ndrivers = wave\nfrequency = 22050\n[wave]\nfile = %s\n' "$wave" >"$work/alsoft.conf"
 d="$work/run"; mkdir -p "$d"; echo '{"cons": 1, "tutorial_done": 1}' >"$d/prefs.json"
 # The log is watched while the game runs: the moment each lever step is logged, in seconds since
-# the start (the wave file starts with the audio device, at the game's start).
-start=$(now)
+# the audio device opened (where the wave file starts).
 # Under the sanitizers the leak check is left to the headless runs: the window's X11, GL and
 # sound-server libraries are not ours to free.
-ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" ALSOFT_CONF="$work/alsoft.conf" ALSOFT_DRIVERS=wave xvfb-run -a "$game" --data-dir "$d" --script "$script" \
-  >"$d.out" 2>"$d.err" &
+ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" ALSOFT_CONF="$work/alsoft.conf" ALSOFT_DRIVERS=wave xvfb-run \
+  -a "$game" --data-dir "$d" --script "$script" >"$d.out" 2>"$d.err" &
 pid=$!
 marks=()
 seen=0
+opened=""
 while kill -0 "$pid" 2>/dev/null; do
-  n=$(grep -c 'script: line .*: key_\(down\|up\) W' "$d/log.txt" 2>/dev/null || true)
-  while [ "${n:-0}" -gt "$seen" ]; do
-    marks+=("$(calc "$(now) - $start")")
-    seen=$((seen + 1))
-  done
+  if [ -z "$opened" ] && grep -q 'Audio: OpenAL Soft on' "$d/log.txt" 2>/dev/null; then opened=$(now); fi
+  if [ -n "$opened" ]; then
+    n=$(grep -c 'script: line .*: key_\(down\|up\) W' "$d/log.txt" 2>/dev/null || true)
+    while [ "${n:-0}" -gt "$seen" ]; do
+      marks+=("$(calc "$(now) - $opened")")
+      seen=$((seen + 1))
+    done
+  fi
   sleep 0.05
 done
 wait "$pid"
