@@ -12,6 +12,7 @@
 #include "engine/core/saved_text.h"
 #include "game/gameplay/Stantion/Stations_settings.h"
 #include "game/gameplay/UI/Result_settings.h"
+#include "game/Sound/Train_sound_settings.h"
 
 namespace rh {
 
@@ -122,8 +123,9 @@ struct Gameplay_settings {
   std::vector<Full_car_row> FullCarsCargo;
   Result_settings result;      // the mission result screen
   Stations_settings stations;  // the station menu and the route bar
+  Train_sound_settings train_sound;
   RH_SAVED_FIELDS(_comment, lever, gear, valvesTapMode, gauges, lamps, limiter, camera, swamp, test_line, FullCarsCargo,
-                  result, stations)
+                  result, stations, train_sound)
 
   // The file's values, read once (defaults with a logged problem when it is missing or bad).
   static const Gameplay_settings& get();

@@ -27,6 +27,7 @@
 #include "game/scenes/Gameplay_cab.h"
 #include "game/scenes/Gameplay_result.h"
 #include "game/scenes/Gameplay_stations.h"
+#include "game/scenes/Gameplay_sound.h"
 #include "game/scenes/Scene_ui.h"
 #include "game/scenes/Scenes.h"
 
@@ -63,6 +64,7 @@ static void build_run(eng::Scene& scene, bool test_line) {
     manager->FullCarsCargo.push_back({r.name, r.id_data_cargo, r.id_data_car, r.pieces});
   Cab cab = build_cab(scene, settings);
   if (!test_line) build_stations(scene, cab.canvas, settings);  // menu, offer, alert, route bar
+  add_train_sound(scene);
   auto* keys = scene.create_object("Cab_keys")->add_component<Cab_keys>();
   keys->ui = cab.ui;
   keys->pause = cab.pause;
