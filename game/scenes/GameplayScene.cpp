@@ -25,6 +25,7 @@
 #include "game/inter_scene/Scene_names.h"
 #include "game/inter_scene/TransferData.h"
 #include "game/scenes/Gameplay_cab.h"
+#include "game/scenes/Gameplay_weather.h"
 #include "game/scenes/Scene_ui.h"
 #include "game/scenes/Scenes.h"
 
@@ -57,6 +58,7 @@ static void build_run(eng::Scene& scene, bool test_line) {
     logic->add_component<Stantion_ui>();
     logic->add_component<Random_location_generator>();
   }
+  build_weather(scene, settings.weather);
   auto* manager = scene.create_object("Train_manager")->add_component<Train_manager>();
   manager->CineCam = follow;
   for (const auto& r : settings.FullCarsCargo)
