@@ -143,15 +143,23 @@ void Wather_controller::SwitchWeather() {
   AllChance = 0;
   for (const auto& w : WeatherSettings) AllChance += w.percent;
   winner = eng::Random::Range(0.0f, AllChance);
-  curent_chance = 0;
-  for (size_t i = 0; i < WeatherSettings.size(); ++i) {
-    curent_chance += WeatherSettings[i].percent;
-    if (winner <= curent_chance) {
-      Current_weather = int(i);
-      WeatherProcessor = start_routine(WeatherRoutine());
-      return;
+  const int i = weather_pick(WeatherSettings, winner, &curent_chance);
+  if (i < 0) return;  // nothing to draw: the weather shown and the friction stay
+  Current_weather = i;
+  WeatherProcessor = start_routine(WeatherRoutine());
+}
+
+int weather_pick(const std::vector<WeatherSetting>& settings, float winner, float* running_sum) {
+  float sum = 0;
+  for (size_t i = 0; i < settings.size(); ++i) {
+    sum += settings[i].percent;
+    if (winner <= sum) {
+      if (running_sum) *running_sum = sum;
+      return int(i);
     }
   }
+  if (running_sum) *running_sum = sum;
+  return -1;
 }
 
 eng::Routine Wather_controller::WeatherRoutine() {

@@ -89,5 +89,8 @@ class WeatherSetTrigger : public eng::Component {
 };
 
 const char* weather_kind_name(WeatherSwitcher w);
+// The setting a draw of `winner` picks: the first whose running sum of weights reaches it
+// (drawn <= sum); -1 when none does (an empty list).
+int weather_pick(const std::vector<WeatherSetting>& settings, float winner, float* running_sum = nullptr);
 
 }  // namespace rh
