@@ -28,6 +28,7 @@
 #include "game/scenes/Gameplay_result.h"
 #include "game/scenes/Gameplay_stations.h"
 #include "game/scenes/Gameplay_sound.h"
+#include "game/scenes/Gameplay_weather.h"
 #include "game/scenes/Scene_ui.h"
 #include "game/scenes/Scenes.h"
 
@@ -58,6 +59,7 @@ static void build_run(eng::Scene& scene, bool test_line) {
     logic->add_component<Wather_controller>();
     logic->add_component<Random_location_generator>();
   }
+  build_weather(scene, settings.weather);
   auto* manager = scene.create_object("Train_manager")->add_component<Train_manager>();
   manager->CineCam = follow;
   for (const auto& r : settings.FullCarsCargo)
