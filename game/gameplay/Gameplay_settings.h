@@ -10,6 +10,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/saved_text.h"
+#include "game/gameplay/Extras/Run_extras_settings.h"
 
 namespace rh {
 
@@ -118,7 +119,9 @@ struct Gameplay_settings {
   Swamp_settings swamp;
   Test_line_settings test_line;
   std::vector<Full_car_row> FullCarsCargo;
-  RH_SAVED_FIELDS(_comment, lever, gear, valvesTapMode, gauges, lamps, limiter, camera, swamp, test_line, FullCarsCargo)
+  Run_extras_settings run_extras;  // boosters, tow, crew panel (Run_extras_settings.h)
+  RH_SAVED_FIELDS(_comment, lever, gear, valvesTapMode, gauges, lamps, limiter, camera, swamp, test_line, FullCarsCargo,
+                  run_extras)
 
   // The file's values, read once (defaults with a logged problem when it is missing or bad).
   static const Gameplay_settings& get();
