@@ -211,6 +211,7 @@ void TowTrain::arrive() {
   if (base) {
     Train_data_sm record = *base;
     record.trainTemplate.path = towLayout;
+    record.ColorBody = record.ColorBodyStandart = {0.96f, 0.58f, 0.16f, 1};  // rescue orange
     tow = build_locomotive(record, at);
   }
   if (!tow) {

@@ -25,6 +25,7 @@
 #include "game/inter_scene/Scene_names.h"
 #include "game/inter_scene/TransferData.h"
 #include "game/scenes/Gameplay_cab.h"
+#include "game/scenes/Gameplay_extras.h"
 #include "game/scenes/Scene_ui.h"
 #include "game/scenes/Scenes.h"
 
@@ -73,6 +74,7 @@ static void build_run(eng::Scene& scene, bool test_line) {
   manager->RightCamBtn = cab.rightCam;
   cab.leftCam->get_component<eng::Button>()->on_click.connect([m] { if (m) m->LeftCamera(); });
   cab.rightCam->get_component<eng::Button>()->on_click.connect([m] { if (m) m->RightCamera(); });
+  build_run_extras(scene, cab, *manager, *keys, settings);
   make_button(cab.canvas, "Finish_Mission", term("flow_finish_mission", "Finish the mission"), {-660, 470}, [] {
     if (TransferData::Instance) TransferData::Instance->setMissionComplited(true);
     Scene_manager::load_scene(Scene_names::scene_map);
