@@ -219,7 +219,7 @@ CrewController* build_crew(eng::Scene& scene, const Cab& cab, const Gameplay_set
   c->Duration = x.Duration;
   c->DisabledColor = x.DisabledColor;
   eng::GameObject* ui = &cab.ui->game_object();
-  eng::GameObject* bar = anchored(ui, "CrewBar", {0.0f, 1.0f}, {240, 110}, {330, -90});
+  eng::GameObject* bar = anchored(ui, "CrewBar", {0.5f, 1.0f}, {240, 110}, {440, -95});
   c->StartPosition =
       &cab_button(bar, "CrewDriver", "sprites/garage/crew_driver_1.svg", {100, 100}, {-60, 0}, [c] { c->OpenWindow(0); })
            ->game_object();
@@ -250,6 +250,7 @@ CrewController* build_crew(eng::Scene& scene, const Cab& cab, const Gameplay_set
       item->type = perk.Type;
       eng::GameObject* panel = &w::card(slot, "Panel", {320, 120}, {600, 0}, {0.98f, 0.96f, 0.91f, 1})->game_object();
       item->Panel = panel;
+      panel->set_active(false);  // out of view until its perk fires
       item->Avatar = w::image(panel, "Avatar",
                               perk.Crew_Type == Crew_type::Driver ? "sprites/garage/crew_driver_1.svg"
                                                                   : "sprites/garage/crew_mechanic_1.svg",

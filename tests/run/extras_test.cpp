@@ -448,6 +448,7 @@ TEST(RunCrew, AButtonPerkOffersItsPanelAndTheButtonAppliesIt) {
   s.dm->Perks.onPerkActive.raise(*s.dm->Perks.getPerk(rh::Perk_Type::WaterSandFulling));
   s.steps(25);
   EXPECT_NEAR(repair->Panel->local_position().x, 600, 0.5f) << "pushed out by the other";
+  EXPECT_FALSE(repair->Panel->active_self()) << "out of view, out of reach";
   EXPECT_NEAR(refill->Panel->local_position().x, 0, 0.5f);
   s.train->water.currentWater = s.train->water.volume / 2;
   s.train->sand.currentSand = s.train->sand.volume;

@@ -81,7 +81,14 @@ void PerkNotificationItem::slideTo(float x) {
   eng::GameObject* p = Panel.get();
   if (!p) return;
   const eng::Vec3 lp = p->local_position();
-  eng::tween::local_move(p, {x, lp.y, lp.z}, Duration)->set_ease(eng::Ease::out_cubic);
+  // Out of view the panel is switched off, so that nothing presses it there.
+  const bool out = x >= 600;
+  if (!out) p->set_active(true);
+  else if (!p->active_self()) return;
+  eng::Handle<eng::GameObject> h(p);
+  eng::tween::local_move(p, {x, lp.y, lp.z}, Duration)->set_ease(eng::Ease::out_cubic)->set_on_complete([h, out] {
+    if (out && h) h->set_active(false);
+  });
 }
 
 void PerkNotificationItem::Click() {
