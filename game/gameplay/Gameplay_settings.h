@@ -14,6 +14,7 @@
 #include "game/gameplay/UI/Result_settings.h"
 #include "game/Sound/Train_sound_settings.h"
 #include "game/gameplay/Weather/Weather_settings.h"
+#include "game/gameplay/Extras/Run_extras_settings.h"
 
 namespace rh {
 
@@ -126,8 +127,9 @@ struct Gameplay_settings {
   Stations_settings stations;  // the station menu and the route bar
   Train_sound_settings train_sound;
   Weather_scene_settings weather;  // the weather effects and the chimney smoke
-  RH_SAVED_FIELDS(_comment, lever, gear, valvesTapMode, gauges, lamps, limiter, camera, swamp, test_line, FullCarsCargo,
-                  result, stations, train_sound, weather)
+  Run_extras_settings run_extras;  // boosters, tow, crew panel (Run_extras_settings.h)
+  RH_SAVED_FIELDS(_comment, lever, gear, valvesTapMode, gauges, lamps, limiter, camera, swamp, test_line,
+                  FullCarsCargo, result, stations, train_sound, weather, run_extras)
 
   // The file's values, read once (defaults with a logged problem when it is missing or bad).
   static const Gameplay_settings& get();

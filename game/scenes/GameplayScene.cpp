@@ -29,6 +29,7 @@
 #include "game/scenes/Gameplay_stations.h"
 #include "game/scenes/Gameplay_sound.h"
 #include "game/scenes/Gameplay_weather.h"
+#include "game/scenes/Gameplay_extras.h"
 #include "game/scenes/Scene_ui.h"
 #include "game/scenes/Scenes.h"
 
@@ -78,6 +79,7 @@ static void build_run(eng::Scene& scene, bool test_line) {
   manager->RightCamBtn = cab.rightCam;
   cab.leftCam->get_component<eng::Button>()->on_click.connect([m] { if (m) m->LeftCamera(); });
   cab.rightCam->get_component<eng::Button>()->on_click.connect([m] { if (m) m->RightCamera(); });
+  build_run_extras(scene, cab, *manager, *keys, settings);
   make_button(cab.canvas, "Finish_Mission", term("flow_finish_mission", "Finish the mission"), {-660, 470}, [] {
     // Until the finish station's zone shows the result, this button does.
     if (Mission_Complited_UI* r = Mission_Complited_UI::Instance) return r->ShowMenu();
