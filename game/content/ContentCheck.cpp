@@ -1,5 +1,7 @@
 // The rules the content pack must keep, and the designers' summaries.
 #include "game/content/ContentCheck.h"
+
+#include "game/Cargo_loading/Cargo_yard_settings.h"
 #include "game/scenes/Gameplay_cab.h"
 #include "game/menu/Garage_settings.h"
 #include "game/map/Map_scene_values.h"
@@ -704,6 +706,7 @@ std::vector<ContentProblem> check_content(const ContentPack& pack, const eng::Lo
   scenes::check_gameplay_content(texts, root, c.out);
   for (auto& p : check_track_root(root)) c.out.push_back(std::move(p));  // data/track
   for (ContentProblem& p : check_garage(pack, texts, root)) c.out.push_back(std::move(p));
+  check_cargo_yard_content(pack, root, c.out);  // data/scenes/cargo_manipulator.json
   return std::move(c.out);
 }
 
