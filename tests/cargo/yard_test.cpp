@@ -30,16 +30,16 @@ struct YardStage : CargoStage {
     yard->spawnPlace_start = object("start", {-20, 2});
     yard->spawnPlace_finish = object("finish", {-8, 2});
     yard->bulk_spawn = object("bulk", {0, 6});
-    rh::Spawn_row bulk;
+    rh::Yard_row bulk;
     bulk.CargoType = rh::cagro_type::bulk;
     bulk.id_data_cargo = 0;
     bulk.id_data_car = 0;
-    rh::Spawn_row crane;
+    rh::Yard_row crane;
     crane.CargoType = rh::cagro_type::manipulator;
     crane.id_data_cargo = 1;
     crane.id_data_car = 1;
-    for (int i = 0; i < 4; ++i) crane.group.push_back({{-1.05f + 0.7f * float(i), 0}, 0});
-    rh::Spawn_row oil;
+    for (int i = 0; i < 4; ++i) crane.group.push_back({-1.05f + 0.7f * float(i), 0});
+    rh::Yard_row oil;
     oil.CargoType = rh::cagro_type::liquid;
     oil.id_data_cargo = 2;
     oil.id_data_car = 3;
@@ -88,7 +88,7 @@ TEST(Yard, InitPicksTheRowTheWeightAndThePieces) {
   {
     YardStage s;  // two rows for one cargo: the later one
     s.mission(0, 1.0f);
-    rh::Spawn_row again = s.yard->rows[0];
+    rh::Yard_row again = s.yard->rows[0];
     again.id_data_car = 7;
     s.yard->rows.push_back(again);
     s.yard->Init(*s.data);
