@@ -28,7 +28,7 @@ float distance_to(eng::Vec2 p, float x0, float y0, float x1, float y1) {
 const Cargo_yard_settings& Cargo_yard_settings::fallback() {
   static const Cargo_yard_settings s = [] {
     Cargo_yard_settings f;
-    Spawn_row row;
+    Yard_row row;
     row.name = "Уголь";
     f.rows.push_back(row);
     f.points.TrainCar_placement = {{-44, 0.02f, 0}, {-6, 0.02f, 0}, {34, 0.02f, 0}, {70, 0.02f, 0}};
@@ -126,7 +126,7 @@ std::vector<ContentProblem> cargo_yard_problems(const Cargo_yard_settings& s, co
   const float MaxWeightCargoInOneCar = pack->Table.MaxWeightCargoInOneCar;
   std::vector<bool> has_row(pack->Cargos.size(), false);
   for (size_t i = 0; i < s.rows.size(); ++i) {
-    const Spawn_row& r = s.rows[i];
+    const Yard_row& r = s.rows[i];
     const std::string f = "rows[" + std::to_string(i) + "]";
     const bool cargo_ok = r.id_data_cargo >= 0 && size_t(r.id_data_cargo) < pack->Cargos.size();
     need(cargo_ok, f + ".id_data_cargo", "no such cargo record");
@@ -148,9 +148,9 @@ std::vector<ContentProblem> cargo_yard_problems(const Cargo_yard_settings& s, co
       need(std::fabs(n - std::round(n)) < 1e-3f, f + ".id_data_cargo",
            "a loose piece's weight must divide a car's load (" + std::to_string(MaxWeightCargoInOneCar) + ")");
     }
-    if (!r.LoadedImage.empty()) {
+    if (!r.LoadedImage.path.empty()) {
       std::error_code ec;
-      need(std::filesystem::exists(root / r.LoadedImage, ec), f + ".LoadedImage",
+      need(std::filesystem::exists(root / r.LoadedImage.path, ec), f + ".LoadedImage",
            "no such picture");
     }
     // The gripper yard lies beyond the snap distance of every place in the standing car.
@@ -162,7 +162,7 @@ std::vector<ContentProblem> cargo_yard_problems(const Cargo_yard_settings& s, co
         const eng::Vec3 at = pts.TrainCar_placement[1];
         const float x0 = at.x + layout.cargo_area.x, y0 = at.y + layout.cargo_area.y;
         for (size_t k = 0; k < r.group.size(); ++k) {
-          eng::Vec2 spot{pts.spawnPlace_finish.x + r.group[k].position.x, pts.spawnPlace_finish.y + r.group[k].position.y};
+          eng::Vec2 spot{pts.spawnPlace_finish.x + r.group[k].x, pts.spawnPlace_finish.y + r.group[k].y};
           need(distance_to(spot, x0, y0, x0 + layout.cargo_area.w, y0 + layout.cargo_area.h) > kYardSnapClearance,
                f + ".group[" + std::to_string(k) + "]",
                "a yard spot must lie over 10.1 units from every place in the car (it would snap in at once)");

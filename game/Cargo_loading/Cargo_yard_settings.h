@@ -11,12 +11,24 @@
 
 #include "engine/core/math.h"
 #include "engine/core/saved_text.h"
-#include "game/Cargo_loading/Yard/Spawn_place.h"
+#include "game/Cargo_loading/cagro_type.h"
 #include "game/content/ContentCheck.h"
 
 namespace rh {
 
 class ContentPack;
+
+// One row of the yard's table: how one cargo is loaded and into which car.
+struct Yard_row {
+  std::string name = "НАЗВАНИЕ ГРУЗА ДЛЯ УДОБСТВА";  // for the designers only
+  cagro_type CargoType = cagro_type::bulk;
+  int32_t id_data_cargo = 0;          // cargo record
+  int32_t id_data_car = 0;            // car record of the cars used for it
+  std::vector<eng::Vec2> group;       // gripper kinds: the pieces of one group, offsets from the group's point
+  eng::AssetRef LoadedImage;          // picture of the cargo on a loaded car (empty: none)
+
+  RH_SAVED_FIELDS(name, CargoType, id_data_cargo, id_data_car, group, LoadedImage)
+};
 
 // An axis-aligned area of the world: its centre and size.
 struct Yard_area {
@@ -58,7 +70,7 @@ struct Yard_sprites {
 };
 
 struct Cargo_yard_settings {
-  std::vector<Spawn_row> rows;  // the yard's table (Spawn_place::rows)
+  std::vector<Yard_row> rows;
   Yard_points points;
   Yard_timer timer;
   Yard_sprites sprites;

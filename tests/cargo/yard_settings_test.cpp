@@ -61,10 +61,10 @@ TEST(YardSettings, BadValuesAreNamedByFileAndField) {
        "points.TrainCar_placement"},
       {"two zones", [](eng::Json& j) { j["timer"]["zones"].erase(2); }, "timer.zones"},
       {"group of five", [](eng::Json& j) {
-         for (int k = 0; k < 3; ++k) j["rows"][1]["group"].push_back(eng::Json{{"position", {{"x", 9}, {"y", 0}}}, {"rotation", 0}});
+         for (int k = 0; k < 3; ++k) j["rows"][1]["group"].push_back(eng::Json{{"x", 9}, {"y", 0}});
        }, "rows[1].group"},
       {"kind differs from the cargo", [](eng::Json& j) { j["rows"][0]["CargoType"] = 3; }, "rows[0].CargoType"},
-      {"yard spot within snap distance", [](eng::Json& j) { j["rows"][1]["group"][0]["position"]["x"] = -12; }, "rows[1].group[0]"},
+      {"yard spot within snap distance", [](eng::Json& j) { j["rows"][1]["group"][0]["x"] = -12; }, "rows[1].group[0]"},
       {"missing row", [](eng::Json& j) { j["rows"].erase(14); }, "rows"},
       {"missing picture", [](eng::Json& j) { j["sprites"]["rail"] = "sprites/yard/none.svg"; }, "sprites.rail"},
   };

@@ -14,7 +14,6 @@
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
-#include "engine/core/saved_text.h"
 #include "game/Cargo_loading/cagro_type.h"
 #include "game/Data_manager/types/Mission_data_sm.h"
 
@@ -37,7 +36,6 @@ class TransferData;
 struct Spawn_piece_pose {
   eng::Vec2 position;
   float rotation = 0;  // degrees
-  RH_SAVED_FIELDS(position, rotation)
 };
 
 // One row of the yard's table: a cargo the scene can load.
@@ -48,7 +46,6 @@ struct Spawn_row {
   int32_t id_data_car = 0;
   std::vector<Spawn_piece_pose> group;  // gripper kinds: the pieces of one group, in order
   std::string LoadedImage;              // picture of the cargo shown on a car; may be empty
-  RH_SAVED_FIELDS(name, CargoType, id_data_cargo, id_data_car, group, LoadedImage)
 };
 
 class Spawn_place : public eng::Component {
