@@ -10,6 +10,7 @@
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
+#include "game/Cargo_loading/Cargo_yard_settings.h"
 
 namespace eng {
 class BoxCollider2D;
@@ -24,7 +25,7 @@ class Manipulator;
 
 class CargoReturner : public eng::Component {
  public:
-  static constexpr float kSnapDistance = 10.1f;
+  static constexpr float kSnapDistance = kYardSnapClearance;
 
   eng::Vec3 StartPosition;
   float Rotation = 0;  // degrees about z, world

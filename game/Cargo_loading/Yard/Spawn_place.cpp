@@ -47,13 +47,13 @@ void Spawn_place::start() {
   }
 }
 
-const Spawn_row* Spawn_place::currentRow() const {
+const Yard_row* Spawn_place::currentRow() const {
   if (Id_cargo < 0 || size_t(Id_cargo) >= rows.size()) return nullptr;
   return &rows[size_t(Id_cargo)];
 }
 
 const Cargo_data_sm* Spawn_place::cargo() const {
-  const Spawn_row* row = currentRow();
+  const Yard_row* row = currentRow();
   const Data_manager* dm = data.get() ? data.get() : Data_manager::Instance;
   if (!row || !dm || row->id_data_cargo < 0 || size_t(row->id_data_cargo) >= dm->Cargos.size()) return nullptr;
   return &dm->Cargos[size_t(row->id_data_cargo)];
@@ -88,7 +88,7 @@ void Spawn_place::Init(Data_manager& dm) {
     }
     Id_cargo = 0;
   }
-  const Spawn_row& row = rows[size_t(Id_cargo)];
+  const Yard_row& row = rows[size_t(Id_cargo)];
   if (Manipulator* m = manipulator.get()) m->setType(row.CargoType, row.id_data_cargo);
   stop_all_routines();
   switch (row.CargoType) {
@@ -123,8 +123,8 @@ void Spawn_place::Init(Data_manager& dm) {
 }
 
 std::string Spawn_place::getCargoSprite() const {
-  const Spawn_row* row = currentRow();
-  return row ? row->LoadedImage : std::string();
+  const Yard_row* row = currentRow();
+  return row ? row->LoadedImage.path : std::string();
 }
 
 float Spawn_place::GetWeightCargo() const {
@@ -172,7 +172,7 @@ bool Spawn_place::waitsForCargo() const {
 }
 
 void Spawn_place::spawnCargo() {
-  const Spawn_row* row = currentRow();
+  const Yard_row* row = currentRow();
   if (!row) return;
   switch (row->CargoType) {
     case cagro_type::bulk:
@@ -203,14 +203,13 @@ void Spawn_place::spawnBulk() {
 void Spawn_place::spawnGroup() {
   if (!isReadySpawn() || !makePiece) return;
   if (eng::GameObject* old = tr.get(); old && old->child_count() > 0) return;
-  const Spawn_row& row = *currentRow();
+  const Yard_row& row = *currentRow();
   isMove = true;
   eng::GameObject* start = spawnPlace_start.get();
   eng::GameObject* group = world().create_object("CargoGroup");
   group->set_position(start ? start->position() : game_object().position());
   tr = group;
-  for (const Spawn_piece_pose& pose : row.group)
-    makePiece(row.id_data_cargo, {pose.position.x, pose.position.y, 0}, pose.rotation, group);
+  for (const eng::Vec2& at : row.group) makePiece(row.id_data_cargo, {at.x, at.y, 0}, 0.0f, group);
   const float w = GetWeightCargo();
   std::vector<eng::Handle<eng::Rigidbody2D>> kept;
   std::vector<eng::GameObject*> children = group->children();

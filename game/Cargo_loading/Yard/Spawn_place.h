@@ -14,6 +14,7 @@
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
+#include "game/Cargo_loading/Cargo_yard_settings.h"
 #include "game/Cargo_loading/cagro_type.h"
 #include "game/Data_manager/types/Mission_data_sm.h"
 
@@ -32,22 +33,6 @@ class ParticleCargoBulk;
 class TD_cheker;
 class TransferData;
 
-// One piece of a gripper group, placed relative to the group's origin.
-struct Spawn_piece_pose {
-  eng::Vec2 position;
-  float rotation = 0;  // degrees
-};
-
-// One row of the yard's table: a cargo the scene can load.
-struct Spawn_row {
-  std::string name = "НАЗВАНИЕ ГРУЗА ДЛЯ УДОБСТВА";
-  cagro_type CargoType = cagro_type::bulk;
-  int32_t id_data_cargo = 0;
-  int32_t id_data_car = 0;
-  std::vector<Spawn_piece_pose> group;  // gripper kinds: the pieces of one group, in order
-  std::string LoadedImage;              // picture of the cargo shown on a car; may be empty
-};
-
 class Spawn_place : public eng::Component {
  public:
   // Makes one physical piece of cargo `id_cargo` at a local pose under `parent` (the scene
@@ -57,7 +42,7 @@ class Spawn_place : public eng::Component {
 
   eng::Handle<TD_cheker> transferData_cheker;
   eng::Handle<eng::GameObject> spawnPlace_start, spawnPlace_finish, bulk_spawn;
-  std::vector<Spawn_row> rows;
+  std::vector<Yard_row> rows;  // the yard's table (data/scenes/cargo_manipulator.json)
   eng::Handle<ParticleCargoBulk> smallBulkParticle;
   float all_weight = 0;
   float oneVagon_weight = 0;
@@ -83,7 +68,7 @@ class Spawn_place : public eng::Component {
   void spawnCargo();
 
   // The chosen row (row 0 before Init or when the table is empty: none).
-  const Spawn_row* currentRow() const;
+  const Yard_row* currentRow() const;
   std::string getCargoSprite() const;
   float GetWeightCargo() const;
   float getCargoPercent() const;
