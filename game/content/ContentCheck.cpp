@@ -704,6 +704,7 @@ std::vector<ContentProblem> check_content(const ContentPack& pack, const eng::Lo
   scenes::check_gameplay_content(texts, root, c.out);
   for (auto& p : check_track_root(root)) c.out.push_back(std::move(p));  // data/track
   for (ContentProblem& p : check_garage(pack, texts, root)) c.out.push_back(std::move(p));
+  check_car_layouts_against_pack(root, pack, c.out);
   return std::move(c.out);
 }
 
