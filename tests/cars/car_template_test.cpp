@@ -1,0 +1,159 @@
+// Cars built from the shipped layouts for the loading yard: slots of the chosen cargo, doors
+// and hatches by the record's kind, load zones, the loaded picture, the mass and the move.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/core/paths.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/render/sprite.h"
+#include "engine/tween/tween.h"
+#include "game/Cargo_loading/Cargo_save_trigger.h"
+#include "game/Cargo_loading/Cargo_type.h"
+#include "game/Data_manager/Data_manager.h"
+#include "game/content/ContentPack.h"
+#include "game/gameplay/Physics_layers.h"
+#include "game/gameplay/Train/TrainCar_controller.h"
+#include "game/gameplay/Train/Train_builder.h"
+#include "tests/physics/stage.h"
+
+namespace {
+
+const std::filesystem::path kData = std::filesystem::path(RAILHAUL_SOURCE_DIR) / "data";
+
+struct Yard : rh::Cargo_weight_book {
+  std::vector<float> booked;
+  void addWeight(float w) override { booked.push_back(w); }
+  eng::GameObject* currentCarBody() override { return nullptr; }
+};
+
+struct TemplateStage : physics_test::Stage {
+  eng::Tweens tweens{world};
+  rh::ContentPack pack;
+  rh::Data_manager* data = nullptr;
+  Yard yard;
+  TemplateStage() {
+    eng::paths::set_content_dir(kData);
+    std::vector<std::string> problems;
+    EXPECT_TRUE(rh::ContentPack::read(kData / "content", pack, problems));
+    data = object("Data_manager")->add_component<rh::Data_manager>();
+    data->TrainCars = pack.TrainCars;
+    data->Cargos = pack.Cargos;
+    data->Table = pack.Table;
+    rh::setup_physics_layers();
+  }
+  // The yard's car of record `car` made for cargo `cargo`.
+  rh::TrainCar_controller* car(int car, int cargo) {
+    rh::Car_build_options o;
+    o.cargo_id = cargo;
+    o.cargo = &pack.Cargos[size_t(cargo)];
+    o.loading = true;
+    rh::TrainCar_controller* c = rh::build_car(pack.TrainCars[size_t(car)], {0, 0}, o);
+    EXPECT_NE(c, nullptr);
+    c->data_manager = data;
+    c->cargo_Save_Trigger->Train_Car_Manager = &yard;
+    return c;
+  }
+  int shown(rh::TrainCar_controller& c) {
+    int n = 0;
+    for (auto& h : c.cargo_Save_Trigger->cargo) n += h->active_self() ? 1 : 0;
+    return n;
+  }
+};
+
+TEST(CarTemplate, EverySlotCargoGetsItsFullCarOfSlotsAndSetCargoWeighsThem) {
+  TemplateStage s;
+  // Per slot cargo: its car record and ceil(MaxWeightCargoInOneCar / weight) slots.
+  struct Case {
+    int cargo, car, slots;
+  };
+  for (const Case& c : {Case{1, 1, 4}, Case{8, 1, 3}, Case{11, 2, 10}, Case{13, 3, 6}, Case{6, 4, 9}}) {
+    rh::TrainCar_controller* car = s.car(c.car, c.cargo);
+    ASSERT_EQ(car->cargo_Save_Trigger->cargo.size(), size_t(c.slots)) << "cargo " << c.cargo;
+    EXPECT_EQ(s.shown(*car), c.slots) << "the template shows every slot";
+    for (auto& h : car->cargo_Save_Trigger->cargo) {
+      EXPECT_EQ(h->parent(), car->cargo_tr.get());
+      EXPECT_EQ(h->get_component<rh::Cargo_type>()->id_data, c.cargo);
+    }
+    EXPECT_EQ(car->cargo_id_data, c.cargo);
+    EXPECT_EQ(car->rb->mass(), s.pack.Table.WeightOneCar) << "the empty car weighs WeightOneCar";
+    EXPECT_FLOAT_EQ(car->setCargo(0), s.pack.Table.WeightOneCar);
+    EXPECT_EQ(s.shown(*car), 0);
+    for (auto& h : car->cargo_Save_Trigger->cargo) h->set_active(true);
+    EXPECT_FLOAT_EQ(car->setCargo(2), s.pack.Table.WeightOneCar + 2 * s.pack.Cargos[size_t(c.cargo)].weight);
+    EXPECT_FLOAT_EQ(car->rb->mass(), car->setCargo(2));
+    EXPECT_TRUE(car->cargo_Save_Trigger->enabled()) << "the yard's trigger counts";
+  }
+  // Loose cargo has no slots; an unknown cargo id builds an empty car.
+  EXPECT_TRUE(s.car(0, 0)->cargo_Save_Trigger->cargo.empty());
+  rh::TrainCar_controller* run = rh::build_car(s.pack.TrainCars[3], {0, 0});
+  EXPECT_TRUE(run->cargo_Save_Trigger->cargo.empty());
+  EXPECT_FALSE(run->cargo_Save_Trigger->enabled()) << "the run's trigger is off";
+}
+
+TEST(CarTemplate, HatchesTurnAndDoorsSlideByTheRecordsKind) {
+  TemplateStage s;
+  rh::TrainCar_controller* tank = s.car(3, 12);
+  ASSERT_EQ(tank->Door.size(), 2u);
+  ASSERT_EQ(tank->LoadZone.size(), 2u);
+  for (auto& z : tank->LoadZone) EXPECT_FALSE(z->active_self()) << "zones start hidden";
+  tank->openDoor();
+  s.seconds(0.5);
+  EXPECT_NEAR(tank->Door[0]->local_rotation(), 135, 1e-3);
+  EXPECT_NEAR(tank->Door[1]->local_rotation(), -135, 1e-3);
+  tank->ChangeLoadZone();
+  EXPECT_TRUE(tank->LoadZone[0]->active_self() != tank->LoadZone[1]->active_self()) << "one zone at a time";
+  int closed = 0;
+  tank->closeDoor([&] { ++closed; });
+  s.seconds(0.5);
+  EXPECT_EQ(closed, 1);
+  EXPECT_NEAR(tank->Door[0]->local_rotation(), 0, 1e-3);
+  EXPECT_FALSE(tank->LoadZone[0]->active_self() || tank->LoadZone[1]->active_self());
+
+  rh::TrainCar_controller* box = s.car(2, 10);
+  ASSERT_EQ(box->Door.size(), 2u);
+  const float x0 = box->Door[1]->local_position().x;
+  box->openDoor();
+  s.seconds(1.5);
+  EXPECT_NEAR(box->Door[1]->local_position().x - x0, 2.25f, 1e-3);
+  eng::LogCapture log;
+  box->ChangeLoadZone();  // a car without zones does nothing
+  EXPECT_TRUE(box->lastLoadZone.empty());
+  EXPECT_TRUE(log.contains("нет зон загрузки"));
+}
+
+TEST(CarTemplate, TheLoadedPictureFillsFromTheBottomAndTheMoveRestoresGravity) {
+  TemplateStage s;
+  rh::TrainCar_controller* hopper = s.car(4, 4);
+  eng::SpriteRenderer* loaded = hopper->CargoLoadedSprite.get();
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_FLOAT_EQ(loaded->pivot.y, 0);
+  EXPECT_FLOAT_EQ(loaded->game_object().local_scale().y, 0) << "empty at first";
+  hopper->setFullnes(0.4f);
+  EXPECT_FLOAT_EQ(loaded->game_object().local_scale().y, 0.4f);
+  hopper->setFullnes(7);
+  EXPECT_FLOAT_EQ(hopper->Fullnes, 1);
+  hopper->setFullnes(NAN);
+  EXPECT_FLOAT_EQ(hopper->Fullnes, 0);
+
+  int arrived = 0;
+  hopper->move(30, 5, 0, [&] { ++arrived; }, false);
+  s.steps(1);
+  for (auto& b : hopper->all_RB) EXPECT_EQ(b->gravity_scale(), 0) << "no gravity on the way";
+  s.seconds(1.6);
+  EXPECT_EQ(arrived, 1);
+  EXPECT_NEAR(hopper->game_object().position().x, 30, 0.05);
+  for (auto& b : hopper->all_RB) EXPECT_EQ(b->gravity_scale(), 1);
+
+  // A landed piece fills the first hidden slot and books its weight with the yard.
+  hopper->setCargo(0);
+  hopper->cargoPlace(nullptr, 0.3f);
+  EXPECT_EQ(s.yard.booked, std::vector<float>{0.3f});
+  EXPECT_EQ(s.shown(*hopper), 1);
+  rh::TrainCar_cargo_settings saved = hopper->GetTrainCar_Cargo_Settings(true);
+  EXPECT_EQ(saved.cargo.size(), 1u);
+  EXPECT_EQ(saved.trainCar_id_data, 4);
+}
+
+}  // namespace
