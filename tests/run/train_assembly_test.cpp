@@ -174,13 +174,29 @@ TEST(TrainAssembly, FilledCarsCountTheirPiecesFromTheCargoWeight) {
     float fraction;
     std::vector<int> pieces;
   };
-  // Coal: weight 0.5, a full car of 3 → 6 pieces.
-  for (const Case& c : {Case{2.5f, {6, 6, 3}}, Case{1, {6}}, Case{0.3f, {2}}, Case{0, {}}}) {
+  // Coal: weight 0.5, a full car of 3 → 6 pieces; iron ore 0.6 → 5; the oil's tank car keeps its
+  // slots. Each car weighs WeightOneCar and its pieces and lists exactly the pieces kept.
+  struct Row {
+    int cargo;
+    Case c;
+  };
+  for (const Row& r : {Row{0, {2.5f, {6, 6, 3}}}, Row{2, {2.5f, {5, 5, 3}}}, Row{0, {1, {6}}}, Row{0, {0.3f, {2}}},
+                       Row{0, {0, {}}}, Row{12, {1.5f, {5, 3}}}}) {
     RunStage s;
     rh::Train_controller* t = s.build();
     ASSERT_NE(t, nullptr);
-    EXPECT_EQ(s.manager->AddTrainCarCargo(*t, 0, c.fraction, false), c.pieces) << c.fraction;
-    EXPECT_EQ(t->TrainCars.size(), c.pieces.size());
+    const float before = t->all_weight;
+    EXPECT_EQ(s.manager->AddTrainCarCargo(*t, r.cargo, r.c.fraction, false), r.c.pieces) << r.c.fraction;
+    ASSERT_EQ(t->TrainCars.size(), r.c.pieces.size());
+    const float w = s.dm->Cargos[size_t(r.cargo)].weight;
+    for (size_t i = 0; i < r.c.pieces.size(); ++i) {
+      rh::TrainCar_controller* car = t->TrainCars[i].get();
+      EXPECT_EQ(int(car->cargo_Save_Trigger->cargo.size()), r.c.pieces[i]);
+      EXPECT_NEAR(car->rb->mass(), s.dm->Table.WeightOneCar + r.c.pieces[i] * w, 1e-4) << "car " << i;
+      EXPECT_FALSE(car->cargo_Save_Trigger->enabled());
+    }
+    EXPECT_NEAR(t->all_weight - before,
+                r.c.fraction * s.dm->Table.MaxWeightCargoInOneCar + r.c.pieces.size() * s.dm->Table.WeightOneCar, 1e-3);
   }
   RunStage s;
   rh::Train_controller* t = s.build();
@@ -190,6 +206,16 @@ TEST(TrainAssembly, FilledCarsCountTheirPiecesFromTheCargoWeight) {
   EXPECT_EQ(s.manager->AddTrainCarCargo(*t, 2, 1, false), std::vector<int>{5});
   s.manager->FullCarsCargo.erase(s.manager->FullCarsCargo.begin() + 1);  // no row of cargo 1: row 0
   EXPECT_EQ(s.manager->AddTrainCarCargo(*t, 1, 1, false), std::vector<int>{4}) << "3 / 0.75 in row 0's car";
+  // A row asking more pieces than its template holds: logged, the template's pieces kept.
+  for (auto& row : s.manager->FullCarsCargo)
+    if (row.id_data_cargo == 12) row.pieces = 12;
+  s.dm->Cargos[12].weight = 0.01f;
+  {
+    eng::LogCapture log;
+    EXPECT_EQ(s.manager->AddTrainCarCargo(*t, 12, 1, false), std::vector<int>{12});
+    EXPECT_TRUE(log.contains("Невозможно добавить столько груза в один вагон. 12/5"));
+    EXPECT_EQ(t->TrainCars.back()->cargo_Save_Trigger->cargo.size(), 5u);
+  }
   eng::LogCapture log;
   s.manager->FullCarsCargo.clear();
   EXPECT_TRUE(s.manager->AddTrainCarCargo(*t, 0, 1, false).empty());
@@ -208,12 +234,31 @@ TEST(TrainAssembly, SkippedLoadingCouplesTheMissionsCars) {
 }
 
 TEST(TrainAssembly, WearRestoreAndTutorialEasing) {
+  rh::Wheels wheels;
   {
     RunStage s;
     s.td->train_save = true;
     s.td->saved_id_train = s.td->id_train;
     rh::Train_controller* probe = s.build();
     ASSERT_NE(probe, nullptr);
+    wheels = probe->wheels;
+  }
+  {
+    // A restart: the restart point's parts go on first, then the player record's wear wins.
+    RunStage s;
+    s.td->train_save = true;
+    s.td->saved_id_train = s.td->id_train;
+    s.td->isLoadRestart = true;
+    s.dm->Player.id_data = s.td->id_train;
+    s.dm->Player.wheels = wheels;
+    s.td->wheels = wheels;
+    s.dm->Player.engine.heals = 42;
+    s.td->engine.heals = 77;
+    rh::Train_controller* t = s.build();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->engine.heals, 42);
+    EXPECT_TRUE(s.td->wheels.wheels.empty()) << "the hand-off's parts are cleared once applied";
+    EXPECT_FALSE(s.td->isLoadRestart);
   }
   RunStage s;
   s.store.set_int("tutorial_done", 0);

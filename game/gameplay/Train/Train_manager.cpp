@@ -246,12 +246,14 @@ std::vector<int> Train_manager::AddTrainCarCargo(Train_controller& train, int32_
     if (trigger && trigger->cargo.empty()) {
       const Car_layout* l = car_layout(data_manager->TrainCars[static_cast<size_t>(row->id_data_car)].carTemplate.path);
       const Layout_box area = l ? l->cargo_area : Layout_box{1, 1.2f, 10, 2.4f};
-      const int across = std::max(1, static_cast<int>(area.w / kCargoPieceSize));
+      // Two layers across the floor, the upper one showing over the sides.
+      const int fit = std::max(1, static_cast<int>(area.w / kCargoPieceSize));
+      const int across = std::clamp((row->pieces + 1) / 2, 1, fit);
       for (int k = 0; k < row->pieces; ++k) {
         const int col = k % across, layer = k / across;
-        const float x = area.x + kCargoPieceSize * (0.5f + col) + (area.w - across * kCargoPieceSize) / 2 +
-                        (layer % 2 ? kCargoPieceSize / 2 : 0);
-        const float y = area.y + kCargoPieceSize * (0.5f + 0.8f * layer);
+        const float step = area.w / static_cast<float>(across);
+        const float x = area.x + step * (static_cast<float>(col) + (layer % 2 ? 0.75f : 0.5f));
+        const float y = area.y + kCargoPieceSize * (0.5f + static_cast<float>(layer));
         add_car_piece(*car, cargo, cargoId, {std::min(x, area.x + area.w - kCargoPieceSize / 2), y, 0}, {});
       }
     }
