@@ -157,6 +157,12 @@ TEST(TrainAssembly, SavedCarsAreRebuiltAndCoupledInOrder) {
   ASSERT_EQ(again.cargo.size(), 2u);
   EXPECT_EQ(again.cargo[1].position, a.cargo[1].position);
   EXPECT_EQ(again.trainCar_id_data, 0);
+  // The game's save keeps every car with its pieces (the unknown piece is gone).
+  const std::vector<rh::TrainCar_cargo_settings> saved = t->save_cars();
+  ASSERT_EQ(saved.size(), 2u);
+  EXPECT_EQ(saved[0].cargo, (std::vector<rh::Cargo_type_saver>{a.cargo[0], a.cargo[1]}));
+  EXPECT_EQ(saved[1].trainCar_id_data, 3);
+  EXPECT_TRUE(saved[1].cargo.empty());
   // Coupling points meet: car to locomotive, then car to car, at coupling and after a second
   // of standing on the line.
   auto gap = [](eng::GameObject* front, eng::GameObject* back) {
