@@ -157,3 +157,61 @@ TEST(CarTemplate, TheLoadedPictureFillsFromTheBottomAndTheMoveRestoresGravity) {
 }
 
 }  // namespace
+
+#include "engine/app/systems.h"
+#include "engine/render/camera.h"
+
+namespace {
+
+// With RAILHAUL_CAR_SHOTS=<folder>: the five cars as the yard shows them (doors and hatches
+// open, a zone shown, the gauges part filled, every slot filled), for looking at.
+TEST(CarPicture, TheFiveCarsForTheEye) {
+  const char* dir = std::getenv("RAILHAUL_CAR_SHOTS");
+  if (!dir) GTEST_SKIP() << "set RAILHAUL_CAR_SHOTS to save the pictures";
+  rh::ContentPack pack;
+  std::vector<std::string> problems;
+  eng::paths::set_content_dir(kData);
+  ASSERT_TRUE(rh::ContentPack::read(kData / "content", pack, problems));
+  struct Shot {
+    const char* name;
+    std::vector<std::pair<int, int>> cars;  // car record, cargo
+  };
+  for (const Shot& shot : {Shot{"cars_doors", {{2, 11}, {3, 12}}}, Shot{"cars_open", {{4, 5}, {1, 8}}},
+                           Shot{"cars_loose", {{0, -1}, {1, 7}}}}) {
+    eng::World world;
+    eng::SystemsOptions o;
+    o.headless_video = true;
+    o.width = 1280;
+    o.height = 720;
+    eng::Systems systems(world, o);
+    eng::GameObject* cam = world.create_object("Main Camera");
+    cam->set_tag("MainCamera");
+    auto* camera = cam->add_component<eng::Camera>();
+    camera->background = {0.56f, 0.74f, 0.86f, 1};
+    camera->orthographic_size = 7.5f;
+    cam->set_position({12.5f, 2.5f, -10});
+    float x = 0;
+    for (auto [carId, cargoId] : shot.cars) {
+      rh::Car_build_options opt;
+      opt.cargo_id = cargoId;
+      opt.cargo = cargoId >= 0 ? &pack.Cargos[size_t(cargoId)] : nullptr;
+      rh::TrainCar_controller* car = rh::build_car(pack.TrainCars[size_t(carId)], {x, 0}, opt);
+      for (auto& b : car->all_RB) b->set_simulated(false);
+      const size_t n = car->Door.size();
+      for (size_t i = 0; i < n; ++i) {
+        if (pack.TrainCars[size_t(carId)].type == rh::cagro_type::manipulator_door)
+          car->Door[i]->set_local_position(car->Door[i]->local_position() + eng::Vec3{2.25f, 0, 0});
+        else
+          car->Door[i]->set_local_rotation(i < n / 2 ? 135.0f : -135.0f);
+      }
+      if (!car->LoadZone.empty()) car->LoadZone[0]->set_active(true);
+      car->setFullnes(0.6f);
+      x += 13;
+    }
+    world.step(1.0 / 60);
+    systems.draw();
+    EXPECT_TRUE(systems.save_png(std::string(dir) + "/" + shot.name + ".png"));
+  }
+}
+
+}  // namespace
