@@ -156,6 +156,27 @@ TEST(CarTemplate, TheLoadedPictureFillsFromTheBottomAndTheMoveRestoresGravity) {
   EXPECT_EQ(saved.trainCar_id_data, 4);
 }
 
+TEST(CarTemplate, BrakeStartsOneSparkRoutineAndNeutralChangesOnlyABrakingCar) {
+  TemplateStage s;
+  rh::TrainCar_controller* car = rh::build_car(s.pack.TrainCars[0], {0, 0});
+  s.steps(1);
+  car->Neutral();  // rolling from the start: the joints keep the template's free roll
+  for (auto& j : car->wheels) EXPECT_FALSE(j->use_motor());
+  car->Break();
+  const auto first = car->IteratorCorutine.state().lock();
+  car->Break();  // already braking: no second routine
+  EXPECT_EQ(car->IteratorCorutine.state().lock(), first);
+  EXPECT_TRUE(car->IteratorCorutine.running());
+  for (auto& j : car->wheels) {
+    EXPECT_TRUE(j->use_motor());
+    EXPECT_FLOAT_EQ(j->motor().max_motor_torque, car->BreakForce);
+  }
+  car->Neutral();
+  EXPECT_FALSE(car->IteratorCorutine.running());
+  EXPECT_EQ(car->state, 1);
+  for (auto& j : car->wheels) EXPECT_FLOAT_EQ(j->motor().max_motor_torque, car->NeutralBreakForce);
+}
+
 }  // namespace
 
 #include "engine/app/systems.h"
