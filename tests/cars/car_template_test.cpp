@@ -129,9 +129,10 @@ TEST(CarTemplate, TheLoadedPictureFillsFromTheBottomAndTheMoveRestoresGravity) {
   eng::SpriteRenderer* loaded = hopper->CargoLoadedSprite.get();
   ASSERT_NE(loaded, nullptr);
   EXPECT_FLOAT_EQ(loaded->pivot.y, 0);
-  EXPECT_FLOAT_EQ(loaded->game_object().local_scale().y, 0) << "empty at first";
+  EXPECT_FALSE(loaded->enabled()) << "empty at first";
   hopper->setFullnes(0.4f);
   EXPECT_FLOAT_EQ(loaded->game_object().local_scale().y, 0.4f);
+  EXPECT_TRUE(loaded->enabled());
   hopper->setFullnes(7);
   EXPECT_FLOAT_EQ(hopper->Fullnes, 1);
   hopper->setFullnes(NAN);

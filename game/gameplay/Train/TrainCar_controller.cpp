@@ -297,7 +297,8 @@ void TrainCar_controller::setFullnes(float share) {
   if (eng::SpriteRenderer* sr = CargoLoadedSprite.get()) {
     eng::GameObject& o = sr->game_object();
     const eng::Vec3 sc = o.local_scale();
-    o.set_local_scale({sc.x, Fullnes, sc.z});  // pivot at the bottom: the picture fills upwards
+    o.set_local_scale({sc.x, std::max(Fullnes, 0.001f), sc.z});  // pivot at the bottom: fills upwards
+    sr->set_enabled(Fullnes > 0);  // an empty picture draws nothing
   }
 }
 
