@@ -176,6 +176,18 @@ TEST(TrainAssembly, WearRestoreAndTutorialEasing) {
     EXPECT_TRUE(s.td->wheels.wheels.empty()) << "the hand-off's parts are cleared once applied";
     EXPECT_FALSE(s.td->isLoadRestart);
   }
+  {
+    // Wear saved from another locomotive stays where it is.
+    RunStage s;
+    s.td->train_save = true;
+    s.td->saved_id_train = s.td->id_train + 1;
+    s.dm->Player.wheels = wheels;
+    s.dm->Player.engine.heals = 42;
+    rh::Train_controller* t = s.build();
+    ASSERT_NE(t, nullptr);
+    EXPECT_NE(t->engine.heals, 42);
+    EXPECT_FALSE(s.td->train_save);
+  }
   RunStage s;
   s.store.set_int("tutorial_done", 0);
   s.td->train_save = true;
