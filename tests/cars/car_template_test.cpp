@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
 #include "engine/physics/rigidbody2d.h"
+#include "engine/render/material.h"
 #include "engine/render/sprite.h"
 #include "engine/tween/tween.h"
 #include "game/Cargo_loading/Cargo_save_trigger.h"
@@ -129,10 +130,10 @@ TEST(CarTemplate, TheLoadedPictureFillsFromTheBottomAndTheMoveRestoresGravity) {
   eng::SpriteRenderer* loaded = hopper->CargoLoadedSprite.get();
   ASSERT_NE(loaded, nullptr);
   EXPECT_FLOAT_EQ(loaded->pivot.y, 0);
-  EXPECT_FALSE(loaded->enabled()) << "empty at first";
+  ASSERT_EQ(loaded->shared_material, hopper->CargoMaterialFuller);
+  EXPECT_FLOAT_EQ(loaded->shared_material->fill_share(), 0) << "empty at first";
   hopper->setFullnes(0.4f);
-  EXPECT_FLOAT_EQ(loaded->game_object().local_scale().y, 0.4f);
-  EXPECT_TRUE(loaded->enabled());
+  EXPECT_FLOAT_EQ(loaded->shared_material->get_float("_Fullnes"), 0.4f);
   hopper->setFullnes(7);
   EXPECT_FLOAT_EQ(hopper->Fullnes, 1);
   hopper->setFullnes(NAN);

@@ -9,6 +9,7 @@
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/physics/rigidbody2d.h"
+#include "engine/render/material.h"
 #include "engine/render/sprite.h"
 #include "engine/tween/tween.h"
 #include "game/Cargo_loading/Cargo_save_trigger.h"
@@ -294,12 +295,7 @@ float TrainCar_controller::getMinPlaceDistance(eng::Vec3 point) const {
 
 void TrainCar_controller::setFullnes(float share) {
   Fullnes = std::isfinite(share) ? std::clamp(share, 0.0f, 1.0f) : 0.0f;
-  if (eng::SpriteRenderer* sr = CargoLoadedSprite.get()) {
-    eng::GameObject& o = sr->game_object();
-    const eng::Vec3 sc = o.local_scale();
-    o.set_local_scale({sc.x, std::max(Fullnes, 0.001f), sc.z});  // pivot at the bottom: fills upwards
-    sr->set_enabled(Fullnes > 0);  // an empty picture draws nothing
-  }
+  if (CargoMaterialFuller) CargoMaterialFuller->set_float("_Fullnes", Fullnes);
 }
 
 }  // namespace rh

@@ -35,6 +35,7 @@
 #include "game/Cargo_loading/cagro_type.h"
 
 namespace eng {
+class Material;
 class Rigidbody2D;
 class SpringJoint2D;
 class SpriteRenderer;
@@ -59,6 +60,7 @@ class TrainCar_controller : public eng::Component {
   std::vector<eng::Handle<eng::GameObject>> LoadZone;  // poured cargo's zones ("FluidPlace")
   eng::Handle<eng::GameObject> CargoZone;              // single drop zone instead of ghosts
   eng::Handle<eng::SpriteRenderer> CargoLoadedSprite;  // the whole load in one picture
+  std::shared_ptr<eng::Material> CargoMaterialFuller;  // its "_Fullnes": the share drawn
   float Fullnes = 0;                                   // the loaded picture's fill share
   cagro_type type = cagro_type::bulk;                  // the kind the template takes
   eng::Vec3 addVelocity{0, 0, 0};                // the car's own push (slope zones)
@@ -121,7 +123,8 @@ class TrainCar_controller : public eng::Component {
   void cargoPlace(std::vector<eng::Handle<eng::Rigidbody2D>>* bodies, float mass);
   // Distance to the cargo zone, else to the nearest ghost; infinity without either.
   float getMinPlaceDistance(eng::Vec3 point) const;
-  // The loaded picture shows `share` (clamped to 0..1) of its height, from the bottom.
+  // The loaded picture shows `share` (clamped to 0..1; not a number: 0) of its height, from the
+  // bottom: the "_Fullnes" of CargoMaterialFuller.
   void setFullnes(float share);
 
  private:

@@ -10,6 +10,7 @@
 #include "engine/physics/joint2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/material.h"
 #include "engine/render/sprite.h"
 #include "game/Cargo_loading/Cargo_piece_factory.h"
 #include "game/Cargo_loading/Cargo_save_trigger.h"
@@ -402,8 +403,10 @@ TrainCar_controller* build_car(const TrainCar_data_sm& record, const Car_layout&
     const Layout_box& b = l.loaded.box;
     eng::GameObject* o = child(root, "CargoLoaded", {b.x + b.w / 2, b.y});
     auto* sr = sprite(o, l.loaded.sprite, {b.w, b.h}, kOrderDetail);
-    sr->pivot = {0.5f, 0.0f};  // filled from the bottom
+    sr->pivot = {0.5f, 0.0f};
     car->CargoLoadedSprite = sr;
+    car->CargoMaterialFuller = std::make_shared<eng::Material>("CargoFill");
+    sr->shared_material = car->CargoMaterialFuller;  // drawn from the bottom up to "_Fullnes"
     car->setFullnes(0);
   }
   auto material = std::make_shared<eng::PhysicsMaterial2D>("car_wheel", l.wheel_friction);
