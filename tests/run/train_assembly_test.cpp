@@ -8,6 +8,8 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/physics/rigidbody2d.h"
+#include "game/Cargo_loading/Cargo_save_trigger.h"
+#include "game/Cargo_loading/Cargo_type.h"
 #include "game/gameplay/Generator_random_location/Chunk_view.h"
 #include "game/gameplay/Train/TrainCar_controller.h"
 #include "tests/run/run_stage.h"
@@ -44,16 +46,43 @@ TEST(TrainAssembly, SavedCarsAreRebuiltAndCoupledInOrder) {
   rh::TrainCar_controller* second = t->TrainCars[1].get();
   EXPECT_EQ(first->id_data, 0);
   EXPECT_EQ(second->id_data, 3);
-  auto* trig = first->game_object().get_component<rh::Cargo_save_trigger>();
+  rh::Cargo_save_trigger* trig = first->cargo_Save_Trigger.get();
   ASSERT_NE(trig, nullptr);
-  EXPECT_EQ(trig->cargo.size(), 2u);
+  ASSERT_EQ(trig->cargo.size(), 2u);
   EXPECT_FALSE(trig->enabled());
-  // Coupling points meet: car to locomotive, then car to car (a coupling gap apart).
+  // The pieces sit at their saved local poses in the body's frame; the body weighs the empty
+  // car (WeightOneCar) plus every piece.
+  for (size_t i = 0; i < 2; ++i) {
+    const eng::Vec3 p = trig->cargo[i]->local_position();
+    EXPECT_NEAR(p.x, a.cargo[i].position.x, 1e-5);
+    EXPECT_NEAR(p.y, a.cargo[i].position.y, 1e-5);
+    EXPECT_EQ(trig->cargo[i]->parent(), first->cargo_tr.get());
+    EXPECT_EQ(first->cargo_tr->parent(), &first->rb->game_object());
+  }
+  EXPECT_FLOAT_EQ(first->rb->mass(), s.dm->Table.WeightOneCar + 2 * s.dm->Cargos[0].weight);
+  EXPECT_FLOAT_EQ(second->rb->mass(), s.dm->Table.WeightOneCar);
+  EXPECT_EQ(trig->cargo[0]->get_component<rh::Cargo_type>()->id_data, 0);
+  // The saved record comes back the same (the run's save).
+  rh::TrainCar_cargo_settings again = first->GetTrainCar_Cargo_Settings(true);
+  ASSERT_EQ(again.cargo.size(), 2u);
+  EXPECT_EQ(again.cargo[1].position, a.cargo[1].position);
+  EXPECT_EQ(again.trainCar_id_data, 0);
+  // The game's save keeps every car with its pieces (the unknown piece is gone).
+  const std::vector<rh::TrainCar_cargo_settings> saved = t->save_cars();
+  ASSERT_EQ(saved.size(), 2u);
+  EXPECT_EQ(saved[0].cargo, (std::vector<rh::Cargo_type_saver>{a.cargo[0], a.cargo[1]}));
+  EXPECT_EQ(saved[1].trainCar_id_data, 3);
+  EXPECT_TRUE(saved[1].cargo.empty());
+  // Coupling points meet: car to locomotive, then car to car, at coupling and after a second
+  // of standing on the line.
   auto gap = [](eng::GameObject* front, eng::GameObject* back) {
     return eng::Vec3::distance(front->position(), back->position());
   };
-  EXPECT_NEAR(gap(t->Connector_left.get(), first->Connector_right.get()), 0.4f, 0.15f);
-  EXPECT_NEAR(gap(first->Connector_left.get(), second->Connector_right.get()), 0.4f, 0.15f);
+  EXPECT_NEAR(gap(t->Connector_left.get(), first->Connector_right.get()), 0, 0.01);
+  EXPECT_NEAR(gap(first->Connector_left.get(), second->Connector_right.get()), 0, 0.01);
+  for (int i = 0; i < 50; ++i) s.world->step(0.02);
+  EXPECT_LT(gap(t->Connector_left.get(), first->Connector_right.get()), 0.05f);
+  EXPECT_LT(gap(first->Connector_left.get(), second->Connector_right.get()), 0.05f);
 }
 
 TEST(TrainAssembly, FilledCarsCountTheirPiecesFromTheCargoWeight) {
@@ -61,13 +90,29 @@ TEST(TrainAssembly, FilledCarsCountTheirPiecesFromTheCargoWeight) {
     float fraction;
     std::vector<int> pieces;
   };
-  // Coal: weight 0.5, a full car of 3 → 6 pieces.
-  for (const Case& c : {Case{2.5f, {6, 6, 3}}, Case{1, {6}}, Case{0.3f, {2}}, Case{0, {}}}) {
+  // Coal: weight 0.5, a full car of 3 → 6 pieces; iron ore 0.6 → 5; the oil's tank car keeps its
+  // slots. Each car weighs WeightOneCar and its pieces and lists exactly the pieces kept.
+  struct Row {
+    int cargo;
+    Case c;
+  };
+  for (const Row& r : {Row{0, {2.5f, {6, 6, 3}}}, Row{2, {2.5f, {5, 5, 3}}}, Row{0, {1, {6}}}, Row{0, {0.3f, {2}}},
+                       Row{0, {0, {}}}, Row{12, {1.5f, {5, 3}}}}) {
     RunStage s;
     rh::Train_controller* t = s.build();
     ASSERT_NE(t, nullptr);
-    EXPECT_EQ(s.manager->AddTrainCarCargo(*t, 0, c.fraction, false), c.pieces) << c.fraction;
-    EXPECT_EQ(t->TrainCars.size(), c.pieces.size());
+    const float before = t->all_weight;
+    EXPECT_EQ(s.manager->AddTrainCarCargo(*t, r.cargo, r.c.fraction, false), r.c.pieces) << r.c.fraction;
+    ASSERT_EQ(t->TrainCars.size(), r.c.pieces.size());
+    const float w = s.dm->Cargos[size_t(r.cargo)].weight;
+    for (size_t i = 0; i < r.c.pieces.size(); ++i) {
+      rh::TrainCar_controller* car = t->TrainCars[i].get();
+      EXPECT_EQ(int(car->cargo_Save_Trigger->cargo.size()), r.c.pieces[i]);
+      EXPECT_NEAR(car->rb->mass(), s.dm->Table.WeightOneCar + r.c.pieces[i] * w, 1e-4) << "car " << i;
+      EXPECT_FALSE(car->cargo_Save_Trigger->enabled());
+    }
+    EXPECT_NEAR(t->all_weight - before,
+                r.c.fraction * s.dm->Table.MaxWeightCargoInOneCar + r.c.pieces.size() * s.dm->Table.WeightOneCar, 1e-3);
   }
   RunStage s;
   rh::Train_controller* t = s.build();
@@ -77,6 +122,16 @@ TEST(TrainAssembly, FilledCarsCountTheirPiecesFromTheCargoWeight) {
   EXPECT_EQ(s.manager->AddTrainCarCargo(*t, 2, 1, false), std::vector<int>{5});
   s.manager->FullCarsCargo.erase(s.manager->FullCarsCargo.begin() + 1);  // no row of cargo 1: row 0
   EXPECT_EQ(s.manager->AddTrainCarCargo(*t, 1, 1, false), std::vector<int>{4}) << "3 / 0.75 in row 0's car";
+  // A row asking more pieces than its template holds: logged, the template's pieces kept.
+  for (auto& row : s.manager->FullCarsCargo)
+    if (row.id_data_cargo == 12) row.pieces = 12;
+  s.dm->Cargos[12].weight = 0.01f;
+  {
+    eng::LogCapture log;
+    EXPECT_EQ(s.manager->AddTrainCarCargo(*t, 12, 1, false), std::vector<int>{12});
+    EXPECT_TRUE(log.contains("Невозможно добавить столько груза в один вагон. 12/5"));
+    EXPECT_EQ(t->TrainCars.back()->cargo_Save_Trigger->cargo.size(), 5u);
+  }
   eng::LogCapture log;
   s.manager->FullCarsCargo.clear();
   EXPECT_TRUE(s.manager->AddTrainCarCargo(*t, 0, 1, false).empty());
@@ -95,12 +150,43 @@ TEST(TrainAssembly, SkippedLoadingCouplesTheMissionsCars) {
 }
 
 TEST(TrainAssembly, WearRestoreAndTutorialEasing) {
+  rh::Wheels wheels;
   {
     RunStage s;
     s.td->train_save = true;
     s.td->saved_id_train = s.td->id_train;
     rh::Train_controller* probe = s.build();
     ASSERT_NE(probe, nullptr);
+    wheels = probe->wheels;
+  }
+  {
+    // A restart: the restart point's parts go on first, then the player record's wear wins.
+    RunStage s;
+    s.td->train_save = true;
+    s.td->saved_id_train = s.td->id_train;
+    s.td->isLoadRestart = true;
+    s.dm->Player.id_data = s.td->id_train;
+    s.dm->Player.wheels = wheels;
+    s.td->wheels = wheels;
+    s.dm->Player.engine.heals = 42;
+    s.td->engine.heals = 77;
+    rh::Train_controller* t = s.build();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->engine.heals, 42);
+    EXPECT_TRUE(s.td->wheels.wheels.empty()) << "the hand-off's parts are cleared once applied";
+    EXPECT_FALSE(s.td->isLoadRestart);
+  }
+  {
+    // Wear saved from another locomotive stays where it is.
+    RunStage s;
+    s.td->train_save = true;
+    s.td->saved_id_train = s.td->id_train + 1;
+    s.dm->Player.wheels = wheels;
+    s.dm->Player.engine.heals = 42;
+    rh::Train_controller* t = s.build();
+    ASSERT_NE(t, nullptr);
+    EXPECT_NE(t->engine.heals, 42);
+    EXPECT_FALSE(s.td->train_save);
   }
   RunStage s;
   s.store.set_int("tutorial_done", 0);

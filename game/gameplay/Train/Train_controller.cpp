@@ -405,13 +405,10 @@ void Train_controller::load_parts(const Engine& e, const Wheels& w, const Water&
 
 std::vector<TrainCar_cargo_settings> Train_controller::save_cars() const {
   std::vector<TrainCar_cargo_settings> out;
-  for (const auto& car : TrainCars) {
-    if (!car) continue;
-    TrainCar_cargo_settings c;
-    c.trainCar_id_data = car->id_data;
-    c.isAddmission = car->isAddMission;
-    out.push_back(c);
-  }
+  // Each car's trigger records its shown pieces at their poses in the car; the add-on flag
+  // comes from the car.
+  for (const auto& car : TrainCars)
+    if (car) out.push_back(car->GetTrainCar_Cargo_Settings(true));
   return out;
 }
 
