@@ -83,6 +83,13 @@ TEST(TrainSound, ThePlayersVolumeDecidesAndScalesEverySoundButThePuff) {
     ASSERT_EQ(r.oneShots(), 1);
     EXPECT_FLOAT_EQ(r.sound->game_object().find("One shot audio")->get_component<eng::AudioSource>()->volume,
                     r.sound->volumeTransmition * volume);
+    r.frames(30);  // the click is over
+    eng::LogCapture log;
+    r.train->LampSignalEvent.raise();
+    EXPECT_TRUE(log.contains("LampSignal"));
+    ASSERT_EQ(r.oneShots(), 1);
+    EXPECT_FLOAT_EQ(r.sound->game_object().find("One shot audio")->get_component<eng::AudioSource>()->volume,
+                    r.sound->volumelampSignal * volume);
     r.train->Chooh.raise();
     ASSERT_NE(r.sound->choohSource(), nullptr);
     EXPECT_FLOAT_EQ(r.sound->choohSource()->volume, r.sound->volumeChooh.x) << "the puff is not scaled (standing train)";
