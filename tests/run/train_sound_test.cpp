@@ -83,6 +83,13 @@ TEST(TrainSound, ThePlayersVolumeDecidesAndScalesEverySoundButThePuff) {
     ASSERT_EQ(r.oneShots(), 1);
     EXPECT_FLOAT_EQ(r.sound->game_object().find("One shot audio")->get_component<eng::AudioSource>()->volume,
                     r.sound->volumeTransmition * volume);
+    r.frames(30);  // the click is over
+    eng::LogCapture log;
+    r.train->LampSignalEvent.raise();
+    EXPECT_TRUE(log.contains("LampSignal"));
+    ASSERT_EQ(r.oneShots(), 1);
+    EXPECT_FLOAT_EQ(r.sound->game_object().find("One shot audio")->get_component<eng::AudioSource>()->volume,
+                    r.sound->volumelampSignal * volume);
     r.train->Chooh.raise();
     ASSERT_NE(r.sound->choohSource(), nullptr);
     EXPECT_FLOAT_EQ(r.sound->choohSource()->volume, r.sound->volumeChooh.x) << "the puff is not scaled (standing train)";
@@ -136,17 +143,23 @@ TEST(TrainSound, EachAxleKnocksOncePerRailJoint) {
 }
 
 TEST(TrainSound, NoAxlesOrNoClipsMakeNoKnocksAndNoScreech) {
-  rh::Train_sound_settings s = rh::Gameplay_settings::get().train_sound;
-  s.wheelsFromTrain = false;
-  s.wheelsDelta.clear();
-  s.ScrabConctuctions.clear();
-  s.ScrabTimer = {0.05f, 0.05f};
-  SoundRun r(1.0f, 0, &s);
-  r.sound->curDist = r.train->Train_rb->position().x + 1;
-  r.drive(1, 60 * 6, [] { return false; });
-  EXPECT_GT(r.train->engine.CurrentSpeedKMH, 10);
-  EXPECT_EQ(r.sound->knockCount(), 0);
-  EXPECT_EQ(r.sound->screechShotCount(), 0);
+  for (bool axles : {false, true}) {
+    SCOPED_TRACE(axles ? "axles, no knock clips" : "no axles");
+    rh::Train_sound_settings s = rh::Gameplay_settings::get().train_sound;
+    s.wheelsFromTrain = axles;
+    s.wheelsDelta.clear();
+    if (axles) s.WheelKnocks.clear();
+    s.ScrabConctuctions.clear();
+    s.ScrabTimer = {0.05f, 0.05f};
+    SoundRun r(1.0f, 0, &s);
+    EXPECT_EQ(r.sound->wheelsDelta.empty(), !axles);
+    r.sound->curDist = r.train->Train_rb->position().x + 1;
+    r.drive(1, 60 * 6, [] { return false; });
+    EXPECT_GT(r.train->engine.CurrentSpeedKMH, 10);
+    EXPECT_EQ(r.sound->knockCount(), 0);
+    EXPECT_EQ(r.sound->screechShotCount(), 0);
+    EXPECT_NE(r.sound->engineSource(), nullptr) << "the rest of the sound goes on";
+  }
 }
 
 TEST(TrainSound, ScreechFollowsTheSpeedAndEndsForGoodWithTheEngine) {

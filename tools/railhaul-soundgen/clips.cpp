@@ -267,7 +267,7 @@ Buffer steam_puff() {
     x[i] = 1.1f * chuff.step(n) * ar(t, 0.008f, 0.3f, 0.42f) * decay(t, 6) + 1.6f * whoomp.step(n) * decay(t, 16) +
            0.15f * hiss.step(n) * ar(t, 0.05f, 0.25f, 0.5f);
   }
-  normalize_peak(x, 0.85f);
+  normalize_peak(x, 0.75f);
   fade_edges(x, 0, 0.05f);
   return x;
 }

@@ -88,7 +88,7 @@ Buffer close_loop(const Buffer& x, size_t loop_samples);
 // Scales to a peak (0..1), with a gentle fade at the ends of one-shots against clicks.
 void normalize_peak(Buffer& x, float peak);
 // Scales loops to an RMS level, then limits the peak.
-void normalize_rms(Buffer& x, float rms, float max_peak = 0.95f);
+void normalize_rms(Buffer& x, float rms, float max_peak = 0.85f);
 void fade_edges(Buffer& x, float in_seconds, float out_seconds);
 
 // Vorbis in an Ogg stream, mono, kRate; the stream's serial number is fixed so that the bytes
