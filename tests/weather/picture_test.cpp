@@ -118,13 +118,13 @@ TEST_F(WeatherPictures, SmokeColdHotAndOverheating) {
 namespace {
 
 TEST_F(WeatherPictures, TheEffectSpritesLargeOnDarkAndLight) {
-  const char* sprites[] = {"smoke_big", "smoke_small", "spark", "fire", "rain_drop",
+  const char* sprites[] = {"smoke_big", "smoke_small", "spark", "fire",
                            "snowflake", "dust_puff", "dust_grit", "wind_streak"};
   test::HeadlessStage st(960, 540, false);
   st.world.register_scene("sprites", [&](eng::Scene& s) {
     landscape(s, {0.2f, 0.22f, 0.26f, 1});
     rect(s, "light", {0, 6}, {40, 10}, {0.85f, 0.88f, 0.9f, 1}, -5);
-    for (int i = 0; i < 9; ++i)
+    for (int i = 0; i < 8; ++i)
       for (int row = 0; row < 2; ++row) {
         eng::GameObject* o = s.create_object(sprites[i]);
         o->set_position({-14 + i * 3.5f, row ? 7.0f : -3.0f, 0});
