@@ -19,6 +19,7 @@
 #include "game/gameplay/Physics_layers.h"
 #include "game/gameplay/Test_line.h"
 #include "game/gameplay/Train/TrainCar_controller.h"
+#include "game/gameplay/Train/Busters.h"
 #include "game/gameplay/Train/Train_builder.h"
 #include "game/gameplay/Train/Train_controller.h"
 #include "game/gameplay/UI/SpeedLimiter.h"
@@ -119,8 +120,10 @@ void Train_manager::Init(Data_manager* data) {
     train->sand.sandPerSec /= 5;
     train->wheels.DemagePerSec = 0.01f;
   }
-  // 12 (13, the boosters, come with them)
+  // 12
   if (ui) ui->Init(cab);
+  // 13
+  if (Busters* b = busters_src.get()) b->Init(train, data_manager);
 }
 
 Train_controller* Train_manager::Inst_Train(int32_t id) {
