@@ -26,7 +26,7 @@ const char* weather_kind_name(WeatherSwitcher w) {
     case WeatherSwitcher::Sunny:
       return "Sunny";
   }
-  return "Unknown";
+  return "?";
 }
 
 // --- WeatherManager --------------------------------------------------------------------------
