@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# A run in the rain, played by the real game headless: a content copy whose regions all rain
-# (with a weather friction term), the placeholder mission started from the map, the train
-# driven with its chimney smoking; the weather drawn, its missing clip logged once, shots taken.
+# The run's weather played by the real game headless: a content copy whose regions all rain
+# (with a weather friction term) and no rain clip, the placeholder mission started from the map:
+# the rain drawn, the missing clip logged once; then the driving scene on its own, driven with
+# its chimney smoking.
 set -u
 game="$1"
 scripts="$2"
@@ -31,7 +32,12 @@ check "the rain is drawn for the run" grep -q "Установлена погод
 check "a missing rain clip is logged once" test "$(grep -c 'No sound named "rain_loop"' "$d/log.txt")" -eq 1
 check "the locomotive drives the weather" bash -c "! grep -q 'Погодный контроллер не найден' '$d/log.txt'"
 check "the wind is found" bash -c "! grep -q 'WindFx не найден' '$d/log.txt'"
-for shot in start rain_driving rain_fast; do
+
+d="$work/drive"; mkdir -p "$d"; echo '{"cons": 1}' >"$d/prefs.json"
+"$game" --headless --scene Gameplay --seed 7 --data-dir "$d" --script "$scripts/weather_drive.script" >"$d.out" 2>"$d.err"
+check "drive run exits 0" test $? -eq 0
+check "the clear weather is drawn" grep -q "Установлена погода Sunny на " "$d/log.txt"
+for shot in drive_start drive_smoke; do
   check "weather screenshot $shot" is_png "$d/screenshots/weather_$shot.png"
 done
 
