@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "game/gameplay/Weather/Wather_controller.h"
 
 namespace rh {
 
@@ -17,20 +18,6 @@ constexpr int kMaxTiles = 100000;
 const Track_content& content_or_empty(const Track_content* c) {
   static const Track_content empty;
   return c ? *c : empty;
-}
-
-const char* weather_name(WeatherSwitcher w) {
-  switch (w) {
-    case WeatherSwitcher::Rain:
-      return "Rain";
-    case WeatherSwitcher::Snow:
-      return "Snow";
-    case WeatherSwitcher::DustStorm:
-      return "DustStorm";
-    case WeatherSwitcher::Sunny:
-      return "Sunny";
-  }
-  return "?";
 }
 
 Placed_object stopor_at(eng::Vec2 position, int chunk) {
@@ -764,7 +751,7 @@ Generator_result Track_planner::plan(Track_plan& out) {
     Barrier_percents = R.Barrier_percents;
     plan_.first_temperature = R.Tempereture;
     plan_.first_weather = R.WeatherSettings;
-    for (const auto& w : R.WeatherSettings) eng::log_info("Weather: {}", weather_name(w.type));
+    for (const auto& w : R.WeatherSettings) eng::log_info("Weather: {}", weather_kind_name(w.type));
     const auto& sets = in_.content->Regions_bloks;
     for (size_t i = 0; i < sets.size(); ++i)
       if (sets[i].type == R.type) cur_region = int(i);

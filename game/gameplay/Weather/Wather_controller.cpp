@@ -26,12 +26,13 @@ const char* weather_kind_name(WeatherSwitcher w) {
     case WeatherSwitcher::Sunny:
       return "Sunny";
   }
-  return "Unknown";
+  return "?";
 }
 
 // --- WeatherManager --------------------------------------------------------------------------
 
 void WeatherManager::CollectReferences() {
+  collected_ = true;
   weathers.clear();
   for (Weather* w : game_object().get_components_in_children<Weather>(true)) weathers.emplace_back(w);
   if (weathers.empty()) eng::log_error("Отсутствуют объекты с погодой в {}", game_object().name());
@@ -43,6 +44,10 @@ void WeatherManager::CollectReferences() {
 void WeatherManager::start() {
   Instance = this;
   CollectReferences();
+  MakeSource();
+}
+
+void WeatherManager::MakeSource() {
   if (!source) {
     if (eng::AudioSource* own = game_object().get_component<eng::AudioSource>()) {
       source = own;
@@ -54,6 +59,7 @@ void WeatherManager::start() {
     }
   }
 }
+
 
 void WeatherManager::on_destroy() {
   if (Instance == this) Instance = nullptr;
@@ -68,6 +74,10 @@ void WeatherManager::fixed_update() {
 }
 
 void WeatherManager::setWeather(WeatherSwitcher type) {
+  if (!collected_) {
+    CollectReferences();
+    MakeSource();
+  }
   weatherSwitcher = type;
   if (weathers.empty()) {
     eng::log_error("Отсутствуют ссылки на объекты с погодой в объекте {}", game_object().name());

@@ -43,14 +43,18 @@ class WeatherManager : public eng::Component {
   void start() override;
   void fixed_update() override;
   void on_destroy() override;
+  // A switch before the manager first ran (the track's first draw) collects its references first.
   void setWeather(WeatherSwitcher type);
   // Collects the weather children, its own transform and the camera's.
   void CollectReferences();
+  // The weather sound's source: its own, else a new "WeaterSound" object.
+  void MakeSource();
   // The effect whose sound plays now (none while silent).
   const Weather* playing() const { return playing_.get(); }
 
  private:
   eng::Handle<Weather> playing_;
+  bool collected_ = false;
 };
 
 class Wather_controller : public eng::Component {
