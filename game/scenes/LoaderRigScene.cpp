@@ -51,6 +51,7 @@ constexpr Color kInk{0.137f, 0.149f, 0.169f, 1};
 struct Rig_car {
   GameObject* root = nullptr;
   Vec2 place;
+  std::vector<Handle<GameObject>> fluid_places;
 };
 
 // Waits for cargo for ever; every piece the car takes is counted and removed.
@@ -91,6 +92,9 @@ class Rig_keys : public Component {
   Handle<Text> caption;
   Handle<Rig_driver> driver;
   Handle<Data_manager> data;
+  std::vector<Handle<GameObject>> fluid_places;
+  Vec3 start_at;
+  float speed = 3;
   Vec2 last_axes{0, 0};
   int kind = 1;
 
@@ -129,6 +133,9 @@ class Rig_keys : public Component {
     static const cagro_type kinds[] = {cagro_type::manipulator, cagro_type::bulk, cagro_type::liquid,
                                        cagro_type::bulk_small, cagro_type::manipulator_door};
     kind = k;
+    // The car's filling places serve the hose and the chute only.
+    for (auto& fp : fluid_places)
+      if (fp) fp->set_active(k == 3 || k == 4);
     Spawn_place* y = yard.get();
     Manipulator* m = loader.get();
     TransferData* td = record.get();
@@ -148,6 +155,11 @@ class Rig_keys : public Component {
     td->Mission_Data.employer = 0;
     td->Mission_Data.id_cargo = id;
     td->Mission_Data.percent_cargo = 20;  // plenty to play with
+    // Every loader starts where the scene places it, at its own speed.
+    m->isLock = false;
+    m->move(0, 0);
+    m->MoveSpeed = speed;
+    if (Rigidbody2D* body = m->main.get()) body->game_object().set_position(start_at);
     y->cargos.clear();
     y->isMove = false;
     y->all_weight = y->oneVagon_weight = 0;
@@ -195,6 +207,7 @@ Rig_car make_car(Scene& scene, Vec3 at) {
     mark->color = {0.18f, 0.72f, 0.35f, 0.35f};
     mark->size = {1.6f, 0.3f};
     mark->order_in_layer = 11;
+    c.fluid_places.emplace_back(fp);
   }
   c.place = {at.x, at.y + floor_y + 1.0f};
   return c;
@@ -322,6 +335,9 @@ void build_LoaderRig(Scene& scene) {
   keys->caption = caption;
   keys->driver = driver;
   keys->data = dm;
+  keys->fluid_places = car.fluid_places;
+  keys->start_at = pts.loader_start;
+  keys->speed = loaders.loaders.MoveSpeed;
 }
 
 }  // namespace rh::scenes

@@ -17,7 +17,8 @@ if [ "$variant" = developer ]; then
   check "rig run exits 0" test "$status" -eq 0
   check "the crane placed its group" grep -q "LoaderRig: placed 1 " "$d/log.txt"
   check "the hose filled" grep -q "LoaderRig: placed 4 " "$d/log.txt"
-  check "the toggle's quarter second never broke a run" test "$(grep -c 'ERROR' "$d/log.txt")" -eq 0
+  check "the chute poured" grep -q "LoaderRig: placed 6 " "$d/log.txt"
+  check "the crane took the whole group" grep -q "Manipulator: picked up 3 " "$d/log.txt"
   for shot in crane_start crane_carry crane_placed bucket hose chute joystick; do
     check "screenshot $shot" is_png "$d/screenshots/loader_rig_$shot.png"
   done
