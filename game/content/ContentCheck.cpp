@@ -3,6 +3,7 @@
 #include "game/Sound/Train_sound_settings.h"
 
 #include "game/Cargo_loading/Cargo_yard_settings.h"
+#include "game/Cargo_loading/Loader/Loader_content.h"
 #include "game/scenes/Gameplay_cab.h"
 #include "game/scenes/Gameplay_stations.h"
 #include "game/gameplay/Weather/Weather_check.h"
@@ -714,6 +715,7 @@ std::vector<ContentProblem> check_content(const ContentPack& pack, const eng::Lo
   for (ContentProblem& p : check_garage(pack, texts, root)) c.out.push_back(std::move(p));
   check_car_layouts_against_pack(root, pack, c.out);
   check_cargo_yard_content(pack, root, c.out);  // data/scenes/cargo_manipulator.json
+  check_loader_content(pack, root, c.out);      // its "loaders" and "pieces"
   return std::move(c.out);
 }
 
