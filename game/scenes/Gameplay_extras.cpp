@@ -201,10 +201,10 @@ TowTrain* build_tow(eng::Scene& scene, const Cab& cab, Train_manager& manager, B
             [t] { t->CallTowTrainAds(); }, 36);
   t->TutorialAccept = tutorial;
 
-  eng::GameObject* connecting = anchored(cab.canvas, "Connectiong_panel", {0.5f, 1.0f}, {640, 110}, {0, -250});
-  w::card(connecting, "Card", {640, 110}, {0, 0}, {0.98f, 0.96f, 0.91f, 0.95f});
-  w::image(connecting, "Icon", "sprites/cab/tow_button.svg", {86, 86}, {-250, 0});
-  w::label(connecting, "Text", "Gameplay_tow_connecting", "The tow locomotive is on its way…", {500, 80}, {40, 0}, 30,
+  eng::GameObject* connecting = anchored(cab.canvas, "Connectiong_panel", {0.5f, 1.0f}, {700, 110}, {0, -250});
+  w::card(connecting, "Card", {700, 110}, {0, 0}, {0.98f, 0.96f, 0.91f, 0.95f});
+  w::image(connecting, "Icon", "sprites/cab/tow_button.svg", {86, 86}, {-290, 0});
+  w::label(connecting, "Text", "Gameplay_tow_connecting", "The tow is on its way…", {560, 80}, {50, 0}, 28,
            w::kInk, eng::FontStyle::bold);
   connecting->set_active(false);
   t->Connectiong_panel = connecting;
