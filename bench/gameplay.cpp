@@ -27,6 +27,10 @@
 #include "game/gameplay/UI/Force_slider.h"
 #include "game/gameplay/UI/Transmission_toggle.h"
 #include "game/inter_scene/TransferData.h"
+#include "game/gameplay/TowTrain.h"
+#include "game/gameplay/Train/Busters.h"
+#include "game/gameplay/UI/Cab_keys.h"
+#include "game/scenes/Gameplay_extras.h"
 
 namespace {
 
@@ -123,7 +127,7 @@ void BM_CabFrame(benchmark::State& state) {
 BENCHMARK(BM_CabFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // A run as the scene builds it: Titan with 10 loaded coal cars on the test line, the cab wired
-// to it, the gear forward.
+// to it, the gear forward; with `extras`, the boosters, the tow and the crew panel as well.
 struct RunScene {
   Prefs store;
   rh::ContentPack pack;
@@ -132,7 +136,7 @@ struct RunScene {
   rh::scenes::Cab cab;
   rh::Train_manager* manager = nullptr;
   rh::Train_controller* train = nullptr;
-  RunScene() : systems(world, [] {
+  explicit RunScene(bool extras = false) : systems(world, [] {
     SystemsOptions o;
     o.headless_video = true;
     return o;
@@ -160,6 +164,9 @@ struct RunScene {
       manager = s.create_object("Train_manager")->add_component<rh::Train_manager>();
       for (const auto& r : settings.FullCarsCargo)
         manager->FullCarsCargo.push_back({r.name, r.id_data_cargo, r.id_data_car, r.pieces});
+      if (extras)
+        rh::scenes::build_run_extras(s, cab, *manager, *s.create_object("Cab_keys")->add_component<rh::Cab_keys>(),
+                                     settings);
       cam->set_position({10, 1.5f, -10});
       cam->get_component<Camera>()->orthographic_size = 7;
     });
@@ -218,6 +225,43 @@ void BM_Drive5MinutesTitan10Cars(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Drive5MinutesTitan10Cars)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+// The same five minutes with the run's extras: the engine booster at the start, a tow called
+// after a minute (the train stops, the tow comes back to it, couples and pulls at full throttle)
+// and uncoupled at four minutes. Goal: within 1.15× of the plain drive above.
+void BM_Drive5MinutesWithBoosterAndTow(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto s = std::make_unique<RunScene>(true);
+    rh::Busters* boosters = s->world.find_object_of_type<rh::Busters>();
+    rh::TowTrain* tow = s->world.find_object_of_type<rh::TowTrain>();
+    if (!s->ready() || !boosters || !tow) {
+      state.SkipWithError("the train or its extras were not built");
+      return;
+    }
+    rh::Data_manager::Instance->Player.EngineBusterCount = 1;
+    s->cab.ui->force_slider->setForce1();
+    const float x0 = s->train->Train_rb->position().x;
+    bool towed = false;
+    state.ResumeTiming();
+    boosters->ActivateBust(2);
+    for (int i = 0; i < 18000; ++i) {
+      if (i == 3600) tow->CallTowNow();
+      if (!towed && tow->spring) {
+        towed = true;
+        s->cab.ui->force_slider->setForce1();
+      }
+      if (i == 14400) tow->OpenWindow();  // uncouples
+      s->world.step(1.0 / 60);
+    }
+    state.PauseTiming();
+    state.counters["metres"] = s->train->Train_rb->position().x - x0;
+    state.counters["towed"] = towed ? 1 : 0;
+    s.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_Drive5MinutesWithBoosterAndTow)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 // The same five minutes of Box2D alone (15,000 steps of 0.02 s) on the shared raw train of the
 // same bodies: the part of the budget that is Box2D's own.
