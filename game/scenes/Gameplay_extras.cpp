@@ -6,11 +6,13 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "game/SliderAdd.h"
+#include "game/content/ContentCheck.h"
 #include "game/content/ContentPack.h"
 #include "game/gameplay/Extras/CrewController.h"
 #include "game/gameplay/Gameplay_settings.h"
 #include "game/gameplay/TowTrain.h"
 #include "game/gameplay/Train/Busters.h"
+#include "game/gameplay/Train/Train_layout.h"
 #include "game/gameplay/Train/Train_manager.h"
 #include "game/gameplay/UI/Arrow_indicator.h"
 #include "game/gameplay/UI/Cab_keys.h"
@@ -304,6 +306,15 @@ const std::vector<std::string>& run_extras_sprites() {
                                              "sprites/cab/perk_badge.svg", "sprites/trains/tow_body.svg",
                                              "sprites/trains/tow_detail.svg", "sprites/trains/tow.json"};
   return list;
+}
+
+void check_run_extras_content(const Gameplay_settings& s, const std::filesystem::path& root,
+                              std::vector<ContentProblem>& out) {
+  std::error_code ec;
+  for (const auto& sprite : run_extras_sprites())
+    if (!std::filesystem::is_regular_file(root / sprite, ec)) out.push_back({sprite, "", "missing (a run extra's picture)"});
+  Train_layout layout;
+  read_train_layout(root, s.run_extras.tow.layout, layout, out);
 }
 
 void build_run_extras(eng::Scene& scene, const Cab& cab, Train_manager& manager, Cab_keys& keys,

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "engine/app/systems.h"
 #include "engine/core/log.h"
@@ -515,6 +516,35 @@ TEST(RunCrew, ListenersEndWithTheController) {
   EXPECT_TRUE(s.dm->Perks.onPerkActive.empty()) << "a controller of an ended run hears nothing more";
   EXPECT_TRUE(s.dm->Perks.onPerkDeactive.empty());
   s.dm->Perks.onPerkActive.raise(*s.dm->Perks.getPerk(rh::Perk_Type::Afterburner));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RunExtrasContent, TheDesignerRulesNameTheField) {
+  rh::Gameplay_settings good;
+  std::vector<rh::ContentProblem> pr;
+  ASSERT_TRUE(rh::read_gameplay_settings(kData / "scenes/gameplay.json", good, pr));
+  EXPECT_TRUE(rh::run_extras_problems(good.run_extras).empty());
+  struct Case {
+    const char* field;
+    std::function<void(rh::Run_extras_settings&)> spoil;
+  } cases[] = {
+      {"busters", [](auto& x) { x.busters.pop_back(); }},
+      {"busters[0].Time", [](auto& x) { x.busters[0].Time = 0; }},
+      {"busters[1].valve", [](auto& x) { x.busters[1].valve = "steam"; }},
+      {"busters[2].gauges", [](auto& x) { x.busters[2].gauges = {"clock"}; }},
+      {"tow.minDistToTrain", [](auto& x) { x.tow.minDistToTrain = 2; }},
+      {"tow.TimeBetweenNotify", [](auto& x) { x.tow.TimeBetweenNotify = {3, 1}; }},
+  };
+  for (const auto& c : cases) {
+    rh::Run_extras_settings x = good.run_extras;
+    c.spoil(x);
+    const auto problems = rh::run_extras_problems(x);
+    ASSERT_FALSE(problems.empty()) << c.field;
+    EXPECT_EQ(problems.front().rfind(std::string(c.field) + ": ", 0), 0u) << problems.front();
+  }
 }
 
 }  // namespace
