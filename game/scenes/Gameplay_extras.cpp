@@ -6,6 +6,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "game/SliderAdd.h"
+#include "game/Sound/Train_sound_controller.h"
 #include "game/content/ContentCheck.h"
 #include "game/content/ContentPack.h"
 #include "game/gameplay/Extras/CrewController.h"
@@ -322,6 +323,19 @@ void build_run_extras(eng::Scene& scene, const Cab& cab, Train_manager& manager,
   Busters* boosters = build_boosters(scene, cab, settings);
   manager.busters_src = boosters;
   TowTrain* tow = build_tow(scene, cab, manager, boosters, settings);
+  // The train sound (when the scene has one): a booster scales its engine loop's ranges, a tow
+  // takes it over while it pulls.
+  boosters->soundPitchPower = [] {
+    Train_sound_controller* s = Train_sound_controller::Instance;
+    return s ? &s->pitchPower : nullptr;
+  };
+  boosters->soundVolumePower = [] {
+    Train_sound_controller* s = Train_sound_controller::Instance;
+    return s ? &s->volumePower : nullptr;
+  };
+  tow->soundFollow = [](Train_controller& t) {
+    if (Train_sound_controller* s = Train_sound_controller::Instance) s->InitTrain(&t);
+  };
   build_crew(scene, cab, settings);
   eng::Handle<Busters> b(boosters);
   eng::Handle<TowTrain> t(tow);

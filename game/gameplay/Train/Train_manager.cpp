@@ -1,4 +1,5 @@
 #include "game/gameplay/Train/Train_manager.h"
+#include "game/gameplay/Weather/Wather_controller.h"
 
 #include <cmath>
 #include <cstring>
@@ -74,7 +75,8 @@ void Train_manager::Init(Data_manager* data) {
   UI_train_controller* ui = eng::world().find_object_of_type<UI_train_controller>();
   if (ui) train->UI = ui;
   else eng::log_error("НЕТ UI УПРАВЛЕНИЯ ПОЕЗДА");
-  // 7-8
+  // 7-8: the scene's weather follows this locomotive's speed
+  if (!train->weather) train->weather = eng::world().find_object_of_type<WeatherManager>(true);
   train->Init(CineCam.get(), this, id_train);
   data_manager->setTrain(train);
   // 9: the track. The generator hands its zones to the limiter itself.
