@@ -35,6 +35,8 @@
 #include "game/menu/Crew/Crew_Window.h"
 #include "game/scenes/Gameplay_cab.h"
 #include "game/scenes/Gameplay_extras.h"
+#include "game/scenes/Gameplay_sound.h"
+#include "game/Sound/Train_sound_controller.h"
 
 namespace {
 
@@ -55,6 +57,7 @@ struct ExtrasStage {
   rh::Cab_keys* keys = nullptr;
   rh::Gameplay_settings settings;
   rh::Train_controller* train = nullptr;
+  rh::Train_sound_controller* sound = nullptr;
 
   ExtrasStage() {
     eng::install_prefs(&store);
@@ -79,6 +82,7 @@ struct ExtrasStage {
       manager = s.create_object("Train_manager")->add_component<rh::Train_manager>();
       cab = rh::scenes::build_cab(s, settings);
       keys = s.create_object("Cab_keys")->add_component<rh::Cab_keys>();
+      sound = rh::scenes::add_train_sound(s);
       rh::scenes::build_run_extras(s, cab, *manager, *keys, settings);
     });
     world->load_scene("run");
@@ -236,6 +240,22 @@ TEST(RunBoosters, TenSecondsAreFiveHundredStepsFrozenWhileStopped) {
   EXPECT_EQ(volume, (eng::Vec2{0.1f, 0.9f}));
 }
 
+TEST(RunBoosters, TheEngineBoosterScalesTheTrainSoundAndPutsItBack) {
+  ExtrasStage s;
+  ASSERT_NE(s.sound, nullptr);
+  rh::Busters& b = s.busters();
+  s.sound->pitchPower = {0.7f, 1.3f};
+  s.sound->volumePower = {0.2f, 0.7f};
+  s.player().EngineBusterCount = 1;
+  b.CheckBustersCount();
+  b.ActivateBust(2);
+  EXPECT_FLOAT_EQ(s.sound->pitchPower.y, 1.3f * b.kPitch);
+  EXPECT_FLOAT_EQ(s.sound->volumePower.x, 0.2f * b.kVolume);
+  b.OffBuster();
+  EXPECT_EQ(s.sound->pitchPower, (eng::Vec2{0.7f, 1.3f}));
+  EXPECT_EQ(s.sound->volumePower, (eng::Vec2{0.2f, 0.7f}));
+}
+
 TEST(RunBoosters, TheButtonFollowsTheEngineLife) {
   ExtrasStage s;
   rh::Busters& b = s.busters();
@@ -304,6 +324,7 @@ TEST(RunTow, TheWholeCycleCoupledPullingAndUncoupled) {
   EXPECT_FLOAT_EQ(spring->frequency(), 25);
   EXPECT_EQ(s.train->Train_rb->body_type(), eng::RigidbodyType2D::Dynamic);
   EXPECT_FALSE(tow->autoPilot) << "the player drives the tow";
+  EXPECT_EQ(s.sound->Train.get(), tow) << "the train sound follows the tow";
   EXPECT_TRUE(s.train->autoPilot);
 
   // Perks are blocked only while towing.
@@ -329,6 +350,7 @@ TEST(RunTow, TheWholeCycleCoupledPullingAndUncoupled) {
   EXPECT_EQ(s.manager->TowTrain.get(), nullptr);
   s.steps_until([&] { return !t.isTowing; }, 2500);
   EXPECT_FALSE(t.isTowing);
+  EXPECT_EQ(s.sound->Train.get(), s.train) << "and comes back to the train";
   EXPECT_FALSE(s.train->autoPilot);
   EXPECT_TRUE(ExtrasStage::can(b.BusterButton));
   EXPECT_TRUE(perk->Active(false)) << "perks fire again after the stop";
