@@ -59,11 +59,11 @@ struct ExtrasStage {
   rh::Train_controller* train = nullptr;
   rh::Train_sound_controller* sound = nullptr;
 
-  ExtrasStage() {
+  explicit ExtrasStage(int levelCount = 5) {
     eng::install_prefs(&store);
     eng::install_analytics(&events);
     store.set_int("tutorial_done", 1);
-    store.set_int("level_start_count", 5);
+    store.set_int("level_start_count", levelCount);
     eng::paths::set_content_dir(kData);
     std::vector<std::string> problems;
     EXPECT_TRUE(rh::ContentPack::read(kData / "content", pack, problems));
@@ -256,6 +256,26 @@ TEST(RunBoosters, TheEngineBoosterScalesTheTrainSoundAndPutsItBack) {
   EXPECT_EQ(s.sound->volumePower, (eng::Vec2{0.2f, 0.7f}));
 }
 
+TEST(RunBoosters, TheButtonPulsesInTheFirstRunsUntilTheWindowOpens) {
+  {
+    ExtrasStage s(2);
+    rh::Busters& b = s.busters();
+    EXPECT_FALSE(b.isAnimStop);
+    ASSERT_TRUE(b.animButton);
+    EXPECT_TRUE(b.animButton->playing());
+    b.disableButton();
+    EXPECT_TRUE(b.animButton->paused()) << "the tow pauses the pulse";
+    b.enableButton();
+    EXPECT_TRUE(b.animButton->playing());
+    b.OpenWindow();
+    EXPECT_TRUE(b.isAnimStop) << "stopped for the rest of the run";
+    EXPECT_FALSE(b.animButton);
+    b.CloseWindow();
+  }
+  ExtrasStage later(3);
+  EXPECT_TRUE(later.busters().isAnimStop);
+}
+
 TEST(RunBoosters, TheButtonFollowsTheEngineLife) {
   ExtrasStage s;
   rh::Busters& b = s.busters();
@@ -389,6 +409,36 @@ TEST(RunTow, RefusedBeforePayingWithoutAPlaceAndWhileBlocked) {
   t.CallTowTrainGold();
   EXPECT_TRUE(log.contains("Недостаточно денег"));
   EXPECT_FALSE(t.isConnecting);
+}
+
+TEST(RunTow, TheTutorialOffersTheFreeCall) {
+  ExtrasStage s;
+  s.dm->setTutorialState(true);
+  rh::TowTrain& t = s.tow();
+  t.OpenWindow();
+  EXPECT_TRUE(ExtrasStage::active(t.TutorialAccept));
+  EXPECT_FALSE(ExtrasStage::active(t.NormalAccept));
+  t.CloseWindow();
+}
+
+TEST(RunTow, ThePromptPulsesAtMostTwiceARunWhileTheEngineIsDead) {
+  ExtrasStage s;
+  rh::Tow_notify* n = s.find<rh::Tow_notify>();
+  ASSERT_NE(n, nullptr);
+  s.steps(150);
+  EXPECT_EQ(n->allCountInt, 0) << "the engine lives: no pulse";
+  s.train->engine.heals = 0;
+  s.steps(20);
+  EXPECT_EQ(n->allCountInt, 1);
+  EXPECT_TRUE(n->anim);
+  // The pulse: a delay of 1 to 3 s, then two punches of 1 s.
+  const int took = s.steps_until([&] { return !n->anim; }, 400);
+  EXPECT_GE(took, 140);
+  EXPECT_LE(took, 260);
+  s.steps(1500);
+  EXPECT_EQ(n->allCountInt, 2) << "AllCount pulses a run, never more";
+  const eng::Vec3 scale = n->game_object().local_scale();
+  EXPECT_NEAR(scale.x, n->origScale.x, 1e-3f);
 }
 
 TEST(RunTow, CallReportWithEmptyTankVolumesReportsZero) {
