@@ -11,6 +11,7 @@
 #include "game/content/ContentPack.h"
 #include "game/gameplay/Extras/CrewController.h"
 #include "game/gameplay/Gameplay_settings.h"
+#include "game/gameplay/Stantion/Stantion_gp_zone.h"
 #include "game/gameplay/TowTrain.h"
 #include "game/gameplay/Train/Busters.h"
 #include "game/gameplay/Train/Train_layout.h"
@@ -335,6 +336,15 @@ void build_run_extras(eng::Scene& scene, const Cab& cab, Train_manager& manager,
   };
   tow->soundFollow = [](Train_controller& t) {
     if (Train_sound_controller* s = Train_sound_controller::Instance) s->InitTrain(&t);
+  };
+  // Station zones block the tow button and uncouple the tow. Only a tow that still pulls is
+  // blocked: one driving away after its uncoupling may pass a zone, and the button stays usable.
+  eng::Handle<TowTrain> th(tow);
+  Stantion_gp_zone::tow().ButtonDeactive = [th] {
+    if (TowTrain* x = th.get(); x && x->spring) x->BlockButtonCall(true);
+  };
+  Stantion_gp_zone::tow().DisconectAndAway = [th](bool neutral) {
+    if (TowTrain* x = th.get()) x->DisconectAndAway(neutral);
   };
   build_crew(scene, cab, settings);
   eng::Handle<Busters> b(boosters);

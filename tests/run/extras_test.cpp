@@ -23,6 +23,7 @@
 #include "game/gameplay/Extras/CrewController.h"
 #include "game/gameplay/Gameplay_settings.h"
 #include "game/gameplay/Test_line.h"
+#include "game/gameplay/Stantion/Stantion_gp_zone.h"
 #include "game/gameplay/TowTrain.h"
 #include "game/gameplay/Train/Busters.h"
 #include "game/gameplay/Train/Train_controller.h"
@@ -376,6 +377,27 @@ TEST(RunTow, TheWholeCycleCoupledPullingAndUncoupled) {
   EXPECT_TRUE(perk->Active(false)) << "perks fire again after the stop";
   s.steps_until([&] { return !t.TowTrainController; }, 600);
   EXPECT_FALSE(t.TowTrainController) << "the departed tow is destroyed";
+}
+
+TEST(RunTow, AStationBlocksTheButtonAndUncouplesTheTow) {
+  ExtrasStage s;
+  rh::TowTrain& t = s.tow();
+  t.Train = s.train;
+  t.CallTowNow();
+  s.steps_until([&] { return t.spring || !t.isConnecting; }, 4000);
+  ASSERT_TRUE(t.spring);
+  rh::Stantion_gp_zone::tow().ButtonDeactive();  // the tow entered a station zone
+  EXPECT_TRUE(t.ButtonDeactive);
+  t.OpenWindow();
+  EXPECT_TRUE(t.spring) << "blocked: the button does not uncouple";
+  rh::Stantion_gp_zone::tow().DisconectAndAway(false);  // 50 units further
+  EXPECT_FALSE(t.spring);
+  s.steps_until([&] { return !t.isTowing; }, 3000);
+  EXPECT_FALSE(t.isTowing);
+  EXPECT_FALSE(t.ButtonDeactive) << "free again once the train stands";
+  // The departing tow may pass another zone: the button stays free.
+  rh::Stantion_gp_zone::tow().ButtonDeactive();
+  EXPECT_FALSE(t.ButtonDeactive);
 }
 
 TEST(RunTow, RefusedBeforePayingWithoutAPlaceAndWhileBlocked) {
