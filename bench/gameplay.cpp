@@ -28,6 +28,10 @@
 #include "game/gameplay/UI/Transmission_toggle.h"
 #include "game/inter_scene/TransferData.h"
 #include "game/Sound/Train_sound_controller.h"
+#include "game/gameplay/TowTrain.h"
+#include "game/gameplay/Train/Busters.h"
+#include "game/gameplay/UI/Cab_keys.h"
+#include "game/scenes/Gameplay_extras.h"
 #include "game/scenes/Gameplay_sound.h"
 #include "bench/run_scene.h"
 
@@ -173,6 +177,44 @@ void BM_Drive5MinutesTitan10Cars(benchmark::State& state) { drive_5_minutes(stat
 BENCHMARK(BM_Drive5MinutesTitan10Cars)->Iterations(2)->Unit(benchmark::kMillisecond);
 void BM_Drive5MinutesTitan10CarsWithSound(benchmark::State& state) { drive_5_minutes(state, {.sound = true}); }
 BENCHMARK(BM_Drive5MinutesTitan10CarsWithSound)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+// The same five minutes with sound and the run's extras: the engine booster at the start, a tow called
+// after a minute (the train stops, the tow comes back to it, couples and pulls at full throttle)
+// and uncoupled at four minutes. Goal: within 1.15× of the plain drive above, as the sound one.
+void BM_Drive5MinutesWithBoosterAndTow(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto s = std::make_unique<RunScene>(RunExtras{.sound = true, .boostersAndTow = true});
+    for (int i = 0; i < 30 && !s->ready(); ++i) s->world.step(1.0 / 60);  // the sound finds the locomotive
+    rh::Busters* boosters = s->world.find_object_of_type<rh::Busters>();
+    rh::TowTrain* tow = s->world.find_object_of_type<rh::TowTrain>();
+    if (!s->ready() || !boosters || !tow) {
+      state.SkipWithError("the train or its extras were not built");
+      return;
+    }
+    rh::Data_manager::Instance->Player.EngineBusterCount = 1;
+    s->cab.ui->force_slider->setForce1();
+    const float x0 = s->train->Train_rb->position().x;
+    bool towed = false;
+    state.ResumeTiming();
+    boosters->ActivateBust(2);
+    for (int i = 0; i < 18000; ++i) {
+      if (i == 3600) tow->CallTowNow();
+      if (!towed && tow->spring) {
+        towed = true;
+        s->cab.ui->force_slider->setForce1();
+      }
+      if (i == 14400) tow->OpenWindow();  // uncouples
+      s->world.step(1.0 / 60);
+    }
+    state.PauseTiming();
+    state.counters["metres"] = s->train->Train_rb->position().x - x0;
+    state.counters["towed"] = towed ? 1 : 0;
+    s.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_Drive5MinutesWithBoosterAndTow)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 // The same five minutes of Box2D alone (15,000 steps of 0.02 s) on the shared raw train of the
 // same bodies: the part of the budget that is Box2D's own.

@@ -21,7 +21,9 @@
 #include "game/gameplay/UI/UI_train_controller.h"
 #include "game/gameplay/Weather/Wather_controller.h"
 #include "game/inter_scene/TransferData.h"
+#include "game/gameplay/UI/Cab_keys.h"
 #include "game/scenes/Gameplay_cab.h"
+#include "game/scenes/Gameplay_extras.h"
 #include "game/scenes/Gameplay_sound.h"
 #include "game/scenes/Gameplay_weather.h"
 
@@ -34,6 +36,7 @@ using namespace eng;
 struct RunExtras {
   bool sound = false;
   bool weather = false;  // the weather manager with its effects, built as the run builds it
+  bool boostersAndTow = false;  // the run's boosters, tow and crew panel
 };
 
 // A run as the scene builds it: Titan with 10 loaded coal cars on the test line, the cab wired
@@ -77,6 +80,9 @@ struct RunScene {
       manager = s.create_object("Train_manager")->add_component<rh::Train_manager>();
       for (const auto& r : settings.FullCarsCargo)
         manager->FullCarsCargo.push_back({r.name, r.id_data_cargo, r.id_data_car, r.pieces});
+      if (extras.boostersAndTow)
+        rh::scenes::build_run_extras(s, cab, *manager, *s.create_object("Cab_keys")->add_component<rh::Cab_keys>(),
+                                     settings);
       cam->set_position({10, 1.5f, -10});
       cam->get_component<Camera>()->orthographic_size = 7;
       if (extras.sound) sound = rh::scenes::add_train_sound(s);

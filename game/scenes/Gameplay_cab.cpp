@@ -319,8 +319,7 @@ void check_gameplay_content(const eng::Localization& texts, const std::filesyste
   std::error_code ec;
   for (const auto& sprite : cab_sprites())
     if (!std::filesystem::is_regular_file(root / sprite, ec)) out.push_back({sprite, "", "missing (a cab picture)"});
-  for (const auto& sprite : run_extras_sprites())
-    if (!std::filesystem::is_regular_file(root / sprite, ec)) out.push_back({sprite, "", "missing (a run extra's picture)"});
+  check_run_extras_content(s, root, out);
   std::set<std::string> keys;
   const auto codes = texts.language_codes();
   for (const auto& c : codes)

@@ -6,11 +6,15 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "game/SliderAdd.h"
+#include "game/Sound/Train_sound_controller.h"
+#include "game/content/ContentCheck.h"
 #include "game/content/ContentPack.h"
 #include "game/gameplay/Extras/CrewController.h"
 #include "game/gameplay/Gameplay_settings.h"
+#include "game/gameplay/Stantion/Stantion_gp_zone.h"
 #include "game/gameplay/TowTrain.h"
 #include "game/gameplay/Train/Busters.h"
+#include "game/gameplay/Train/Train_layout.h"
 #include "game/gameplay/Train/Train_manager.h"
 #include "game/gameplay/UI/Arrow_indicator.h"
 #include "game/gameplay/UI/Cab_keys.h"
@@ -201,10 +205,10 @@ TowTrain* build_tow(eng::Scene& scene, const Cab& cab, Train_manager& manager, B
             [t] { t->CallTowTrainAds(); }, 36);
   t->TutorialAccept = tutorial;
 
-  eng::GameObject* connecting = anchored(cab.canvas, "Connectiong_panel", {0.5f, 1.0f}, {640, 110}, {0, -250});
-  w::card(connecting, "Card", {640, 110}, {0, 0}, {0.98f, 0.96f, 0.91f, 0.95f});
-  w::image(connecting, "Icon", "sprites/cab/tow_button.svg", {86, 86}, {-250, 0});
-  w::label(connecting, "Text", "Gameplay_tow_connecting", "The tow locomotive is on its way…", {500, 80}, {40, 0}, 30,
+  eng::GameObject* connecting = anchored(cab.canvas, "Connectiong_panel", {0.5f, 1.0f}, {700, 110}, {0, -250});
+  w::card(connecting, "Card", {700, 110}, {0, 0}, {0.98f, 0.96f, 0.91f, 0.95f});
+  w::image(connecting, "Icon", "sprites/cab/tow_button.svg", {86, 86}, {-290, 0});
+  w::label(connecting, "Text", "Gameplay_tow_connecting", "The tow is on its way…", {560, 80}, {50, 0}, 28,
            w::kInk, eng::FontStyle::bold);
   connecting->set_active(false);
   t->Connectiong_panel = connecting;
@@ -306,11 +310,42 @@ const std::vector<std::string>& run_extras_sprites() {
   return list;
 }
 
+void check_run_extras_content(const Gameplay_settings& s, const std::filesystem::path& root,
+                              std::vector<ContentProblem>& out) {
+  std::error_code ec;
+  for (const auto& sprite : run_extras_sprites())
+    if (!std::filesystem::is_regular_file(root / sprite, ec)) out.push_back({sprite, "", "missing (a run extra's picture)"});
+  Train_layout layout;
+  read_train_layout(root, s.run_extras.tow.layout, layout, out);
+}
+
 void build_run_extras(eng::Scene& scene, const Cab& cab, Train_manager& manager, Cab_keys& keys,
                       const Gameplay_settings& settings) {
   Busters* boosters = build_boosters(scene, cab, settings);
   manager.busters_src = boosters;
   TowTrain* tow = build_tow(scene, cab, manager, boosters, settings);
+  // The train sound (when the scene has one): a booster scales its engine loop's ranges, a tow
+  // takes it over while it pulls.
+  boosters->soundPitchPower = [] {
+    Train_sound_controller* s = Train_sound_controller::Instance;
+    return s ? &s->pitchPower : nullptr;
+  };
+  boosters->soundVolumePower = [] {
+    Train_sound_controller* s = Train_sound_controller::Instance;
+    return s ? &s->volumePower : nullptr;
+  };
+  tow->soundFollow = [](Train_controller& t) {
+    if (Train_sound_controller* s = Train_sound_controller::Instance) s->InitTrain(&t);
+  };
+  // Station zones block the tow button and uncouple the tow. Only a tow that still pulls is
+  // blocked: one driving away after its uncoupling may pass a zone, and the button stays usable.
+  eng::Handle<TowTrain> th(tow);
+  Stantion_gp_zone::tow().ButtonDeactive = [th] {
+    if (TowTrain* x = th.get(); x && x->spring) x->BlockButtonCall(true);
+  };
+  Stantion_gp_zone::tow().DisconectAndAway = [th](bool neutral) {
+    if (TowTrain* x = th.get()) x->DisconectAndAway(neutral);
+  };
   build_crew(scene, cab, settings);
   eng::Handle<Busters> b(boosters);
   eng::Handle<TowTrain> t(tow);

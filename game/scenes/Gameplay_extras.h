@@ -23,7 +23,21 @@ struct Cab;
 void build_run_extras(eng::Scene& scene, const Cab& cab, Train_manager& manager, Cab_keys& keys,
                       const Gameplay_settings& settings);
 
+}  // namespace rh::scenes
+
+#include <filesystem>
+
+namespace rh {
+struct ContentProblem;
+}
+
+namespace rh::scenes {
+
 // The extras' own pictures (below data/), for the content checker.
 const std::vector<std::string>& run_extras_sprites();
+// The content checker's rules for the extras: their pictures present and the tow's layout
+// readable (strictly).
+void check_run_extras_content(const Gameplay_settings& s, const std::filesystem::path& root,
+                              std::vector<ContentProblem>& out);
 
 }  // namespace rh::scenes

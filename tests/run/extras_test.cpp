@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "engine/app/systems.h"
 #include "engine/core/log.h"
@@ -22,6 +23,7 @@
 #include "game/gameplay/Extras/CrewController.h"
 #include "game/gameplay/Gameplay_settings.h"
 #include "game/gameplay/Test_line.h"
+#include "game/gameplay/Stantion/Stantion_gp_zone.h"
 #include "game/gameplay/TowTrain.h"
 #include "game/gameplay/Train/Busters.h"
 #include "game/gameplay/Train/Train_controller.h"
@@ -34,6 +36,8 @@
 #include "game/menu/Crew/Crew_Window.h"
 #include "game/scenes/Gameplay_cab.h"
 #include "game/scenes/Gameplay_extras.h"
+#include "game/scenes/Gameplay_sound.h"
+#include "game/Sound/Train_sound_controller.h"
 
 namespace {
 
@@ -54,12 +58,13 @@ struct ExtrasStage {
   rh::Cab_keys* keys = nullptr;
   rh::Gameplay_settings settings;
   rh::Train_controller* train = nullptr;
+  rh::Train_sound_controller* sound = nullptr;
 
-  ExtrasStage() {
+  explicit ExtrasStage(int levelCount = 5) {
     eng::install_prefs(&store);
     eng::install_analytics(&events);
     store.set_int("tutorial_done", 1);
-    store.set_int("level_start_count", 5);
+    store.set_int("level_start_count", levelCount);
     eng::paths::set_content_dir(kData);
     std::vector<std::string> problems;
     EXPECT_TRUE(rh::ContentPack::read(kData / "content", pack, problems));
@@ -78,6 +83,7 @@ struct ExtrasStage {
       manager = s.create_object("Train_manager")->add_component<rh::Train_manager>();
       cab = rh::scenes::build_cab(s, settings);
       keys = s.create_object("Cab_keys")->add_component<rh::Cab_keys>();
+      sound = rh::scenes::add_train_sound(s);
       rh::scenes::build_run_extras(s, cab, *manager, *keys, settings);
     });
     world->load_scene("run");
@@ -235,6 +241,42 @@ TEST(RunBoosters, TenSecondsAreFiveHundredStepsFrozenWhileStopped) {
   EXPECT_EQ(volume, (eng::Vec2{0.1f, 0.9f}));
 }
 
+TEST(RunBoosters, TheEngineBoosterScalesTheTrainSoundAndPutsItBack) {
+  ExtrasStage s;
+  ASSERT_NE(s.sound, nullptr);
+  rh::Busters& b = s.busters();
+  s.sound->pitchPower = {0.7f, 1.3f};
+  s.sound->volumePower = {0.2f, 0.7f};
+  s.player().EngineBusterCount = 1;
+  b.CheckBustersCount();
+  b.ActivateBust(2);
+  EXPECT_FLOAT_EQ(s.sound->pitchPower.y, 1.3f * b.kPitch);
+  EXPECT_FLOAT_EQ(s.sound->volumePower.x, 0.2f * b.kVolume);
+  b.OffBuster();
+  EXPECT_EQ(s.sound->pitchPower, (eng::Vec2{0.7f, 1.3f}));
+  EXPECT_EQ(s.sound->volumePower, (eng::Vec2{0.2f, 0.7f}));
+}
+
+TEST(RunBoosters, TheButtonPulsesInTheFirstRunsUntilTheWindowOpens) {
+  {
+    ExtrasStage s(2);
+    rh::Busters& b = s.busters();
+    EXPECT_FALSE(b.isAnimStop);
+    ASSERT_TRUE(b.animButton);
+    EXPECT_TRUE(b.animButton->playing());
+    b.disableButton();
+    EXPECT_TRUE(b.animButton->paused()) << "the tow pauses the pulse";
+    b.enableButton();
+    EXPECT_TRUE(b.animButton->playing());
+    b.OpenWindow();
+    EXPECT_TRUE(b.isAnimStop) << "stopped for the rest of the run";
+    EXPECT_FALSE(b.animButton);
+    b.CloseWindow();
+  }
+  ExtrasStage later(3);
+  EXPECT_TRUE(later.busters().isAnimStop);
+}
+
 TEST(RunBoosters, TheButtonFollowsTheEngineLife) {
   ExtrasStage s;
   rh::Busters& b = s.busters();
@@ -303,6 +345,7 @@ TEST(RunTow, TheWholeCycleCoupledPullingAndUncoupled) {
   EXPECT_FLOAT_EQ(spring->frequency(), 25);
   EXPECT_EQ(s.train->Train_rb->body_type(), eng::RigidbodyType2D::Dynamic);
   EXPECT_FALSE(tow->autoPilot) << "the player drives the tow";
+  EXPECT_EQ(s.sound->Train.get(), tow) << "the train sound follows the tow";
   EXPECT_TRUE(s.train->autoPilot);
 
   // Perks are blocked only while towing.
@@ -328,11 +371,33 @@ TEST(RunTow, TheWholeCycleCoupledPullingAndUncoupled) {
   EXPECT_EQ(s.manager->TowTrain.get(), nullptr);
   s.steps_until([&] { return !t.isTowing; }, 2500);
   EXPECT_FALSE(t.isTowing);
+  EXPECT_EQ(s.sound->Train.get(), s.train) << "and comes back to the train";
   EXPECT_FALSE(s.train->autoPilot);
   EXPECT_TRUE(ExtrasStage::can(b.BusterButton));
   EXPECT_TRUE(perk->Active(false)) << "perks fire again after the stop";
   s.steps_until([&] { return !t.TowTrainController; }, 600);
   EXPECT_FALSE(t.TowTrainController) << "the departed tow is destroyed";
+}
+
+TEST(RunTow, AStationBlocksTheButtonAndUncouplesTheTow) {
+  ExtrasStage s;
+  rh::TowTrain& t = s.tow();
+  t.Train = s.train;
+  t.CallTowNow();
+  s.steps_until([&] { return t.spring || !t.isConnecting; }, 4000);
+  ASSERT_TRUE(t.spring);
+  rh::Stantion_gp_zone::tow().ButtonDeactive();  // the tow entered a station zone
+  EXPECT_TRUE(t.ButtonDeactive);
+  t.OpenWindow();
+  EXPECT_TRUE(t.spring) << "blocked: the button does not uncouple";
+  rh::Stantion_gp_zone::tow().DisconectAndAway(false);  // 50 units further
+  EXPECT_FALSE(t.spring);
+  s.steps_until([&] { return !t.isTowing; }, 3000);
+  EXPECT_FALSE(t.isTowing);
+  EXPECT_FALSE(t.ButtonDeactive) << "free again once the train stands";
+  // The departing tow may pass another zone: the button stays free.
+  rh::Stantion_gp_zone::tow().ButtonDeactive();
+  EXPECT_FALSE(t.ButtonDeactive);
 }
 
 TEST(RunTow, RefusedBeforePayingWithoutAPlaceAndWhileBlocked) {
@@ -366,6 +431,36 @@ TEST(RunTow, RefusedBeforePayingWithoutAPlaceAndWhileBlocked) {
   t.CallTowTrainGold();
   EXPECT_TRUE(log.contains("Недостаточно денег"));
   EXPECT_FALSE(t.isConnecting);
+}
+
+TEST(RunTow, TheTutorialOffersTheFreeCall) {
+  ExtrasStage s;
+  s.dm->setTutorialState(true);
+  rh::TowTrain& t = s.tow();
+  t.OpenWindow();
+  EXPECT_TRUE(ExtrasStage::active(t.TutorialAccept));
+  EXPECT_FALSE(ExtrasStage::active(t.NormalAccept));
+  t.CloseWindow();
+}
+
+TEST(RunTow, ThePromptPulsesAtMostTwiceARunWhileTheEngineIsDead) {
+  ExtrasStage s;
+  rh::Tow_notify* n = s.find<rh::Tow_notify>();
+  ASSERT_NE(n, nullptr);
+  s.steps(150);
+  EXPECT_EQ(n->allCountInt, 0) << "the engine lives: no pulse";
+  s.train->engine.heals = 0;
+  s.steps(20);
+  EXPECT_EQ(n->allCountInt, 1);
+  EXPECT_TRUE(n->anim);
+  // The pulse: a delay of 1 to 3 s, then two punches of 1 s.
+  const int took = s.steps_until([&] { return !n->anim; }, 400);
+  EXPECT_GE(took, 140);
+  EXPECT_LE(took, 260);
+  s.steps(1500);
+  EXPECT_EQ(n->allCountInt, 2) << "AllCount pulses a run, never more";
+  const eng::Vec3 scale = n->game_object().local_scale();
+  EXPECT_NEAR(scale.x, n->origScale.x, 1e-3f);
 }
 
 TEST(RunTow, CallReportWithEmptyTankVolumesReportsZero) {
@@ -515,6 +610,35 @@ TEST(RunCrew, ListenersEndWithTheController) {
   EXPECT_TRUE(s.dm->Perks.onPerkActive.empty()) << "a controller of an ended run hears nothing more";
   EXPECT_TRUE(s.dm->Perks.onPerkDeactive.empty());
   s.dm->Perks.onPerkActive.raise(*s.dm->Perks.getPerk(rh::Perk_Type::Afterburner));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RunExtrasContent, TheDesignerRulesNameTheField) {
+  rh::Gameplay_settings good;
+  std::vector<rh::ContentProblem> pr;
+  ASSERT_TRUE(rh::read_gameplay_settings(kData / "scenes/gameplay.json", good, pr));
+  EXPECT_TRUE(rh::run_extras_problems(good.run_extras).empty());
+  struct Case {
+    const char* field;
+    std::function<void(rh::Run_extras_settings&)> spoil;
+  } cases[] = {
+      {"busters", [](auto& x) { x.busters.pop_back(); }},
+      {"busters[0].Time", [](auto& x) { x.busters[0].Time = 0; }},
+      {"busters[1].valve", [](auto& x) { x.busters[1].valve = "steam"; }},
+      {"busters[2].gauges", [](auto& x) { x.busters[2].gauges = {"clock"}; }},
+      {"tow.minDistToTrain", [](auto& x) { x.tow.minDistToTrain = 2; }},
+      {"tow.TimeBetweenNotify", [](auto& x) { x.tow.TimeBetweenNotify = {3, 1}; }},
+  };
+  for (const auto& c : cases) {
+    rh::Run_extras_settings x = good.run_extras;
+    c.spoil(x);
+    const auto problems = rh::run_extras_problems(x);
+    ASSERT_FALSE(problems.empty()) << c.field;
+    EXPECT_EQ(problems.front().rfind(std::string(c.field) + ": ", 0), 0u) << problems.front();
+  }
 }
 
 }  // namespace
