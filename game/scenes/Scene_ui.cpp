@@ -66,6 +66,8 @@ Flow_settings load_flow_settings() {
       number(f, "id_cargo", cargo, 0, 1000);
       number(f, "percent_cargo", m.percent_cargo, 0, 20);
       if (f.is_object() && f.contains("isAutoLoad") && f["isAutoLoad"].is_boolean()) m.isAutoLoad = f["isAutoLoad"].get<bool>();
+      if (f.is_object() && f.contains("mission") && !eng::saved::from_json(f["mission"], m.mission))
+        eng::log_warning("Scenes: {}: drive_fixtures.mission не читается", file.string());
       m.stations = static_cast<int>(stations);
       m.id_cargo = static_cast<int>(cargo);
       if (!m.button.empty()) fixtures.push_back(m);
@@ -76,8 +78,19 @@ Flow_settings load_flow_settings() {
   if (j.contains("map_fixtures") && j["map_fixtures"].is_object()) {
     for (auto it = j["map_fixtures"].begin(); it != j["map_fixtures"].end(); ++it) {
       if (!it.key().empty() && it.key()[0] == '_') continue;  // "_comment"
+      if (it.value().is_object()) {  // a loading in the cargo yard
+        Load_fixture_button f{it.key()};
+        float kind = 0;
+        number(it.value(), "kind", kind, 0, 4);
+        number(it.value(), "percent_cargo", f.percent_cargo, 0, 64);
+        number(it.value(), "reward_softmoney", f.reward_softmoney, 0, 1e6f);
+        number(it.value(), "reward_hardmoney", f.reward_hardmoney, 0, 1e6f);
+        f.kind = static_cast<int>(kind);
+        s.load_fixtures.push_back(std::move(f));
+        continue;
+      }
       if (!it.value().is_array()) {
-        eng::log_warning("Map: {}: map_fixtures.{} должен быть списком станций", file.string(), it.key());
+        eng::log_warning("Map: {}: map_fixtures.{} должен быть списком станций или погрузкой", file.string(), it.key());
         continue;
       }
       Route_fixture_button f{it.key(), {}};
@@ -102,7 +115,8 @@ void start_drive_fixture(const Map_fixture& fixture) {
     eng::log_error("Map: нет TransferData, миссия не начата");
     return;
   }
-  Mission_data_sm mission;
+  Mission_data_sm mission = fixture.mission;
+  mission.path.clear();
   const Data_manager* data = Data_manager::Instance;
   const size_t stations = static_cast<size_t>(std::max(2, fixture.stations));
   for (size_t i = 0; data && i < data->Stantions.size() && mission.path.size() < stations; ++i)

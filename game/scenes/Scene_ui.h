@@ -10,6 +10,7 @@
 #include "engine/core/world.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
+#include "game/Data_manager/types/Mission_data_sm.h"
 
 namespace eng {
 class VerticalLayoutGroup;
@@ -30,6 +31,9 @@ struct Map_fixture {
   int id_cargo = 0;
   float percent_cargo = 2.0f;
   bool isAutoLoad = true;
+  // The mission's own values ("mission" in flow.json: rewards, progress, commerce, start and
+  // finish by station index); its path, cargo and `active` are the fixture's.
+  Mission_data_sm mission;
 };
 
 // A test route of the map's developer panel: its button and its stations by id, written the way
@@ -37,6 +41,16 @@ struct Map_fixture {
 struct Route_fixture_button {
   std::string button;
   std::vector<std::string> stations;
+};
+
+// A loading of the map's developer panel: a two-station mission from the current station with the
+// first cargo of `kind`, `percent_cargo` car loads and small rewards, opened in the cargo yard.
+struct Load_fixture_button {
+  std::string button;
+  int kind = 0;  // cagro_type
+  float percent_cargo = 1.5f;
+  float reward_softmoney = 40;
+  float reward_hardmoney = 2;
 };
 
 // Designer values of the start-up and loading scenes; defaults when the file is missing or bad.
@@ -47,6 +61,7 @@ struct Flow_settings {
   float MinTime = 3.0f;
   std::vector<Map_fixture> drive_fixtures{Map_fixture{}};
   std::vector<Route_fixture_button> map_fixtures;  // "map_fixtures": button name → station ids
+  std::vector<Load_fixture_button> load_fixtures;  // "map_fixtures": button name → a loading (an object)
   static const Flow_settings& get();
 };
 

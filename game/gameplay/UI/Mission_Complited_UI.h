@@ -20,6 +20,7 @@
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
+#include "game/gameplay/UI/GraphRenderUI.h"
 #include "game/gameplay/UI/Status_text.h"
 
 namespace eng {
@@ -34,7 +35,6 @@ class AudioSource;
 namespace rh {
 
 class SpeedLimiter;
-class GraphRenderUI;
 class SliderAdd;
 class Train_controller;
 class TransferData;
@@ -44,7 +44,13 @@ class Mission_Complited_UI : public eng::Component {
  public:
   static Mission_Complited_UI* Instance;
 
+  // The jingle played at the end ("audio/win_jingle.ogg" in the content pack; missing: silent).
+  static constexpr const char* kWinClip = "win_jingle";
+
   // --- scene references ---
+  // The result panel that ShowMenu shows (the component itself stays on an active object, so
+  // that Instance is set before the panel is first shown); empty: the component's own object.
+  eng::Handle<eng::GameObject> screen;
   eng::Handle<SpeedLimiter> speedLimiter;
   eng::Handle<eng::RectTransform> panelGraph;
   eng::Handle<GraphRenderUI> graphTrain, graphRecomendation, graphFail;
@@ -95,6 +101,9 @@ class Mission_Complited_UI : public eng::Component {
   // The rating window's call; false when it failed (no rating window in the scene). Tests
   // replace it.
   std::function<bool()> reviewWindow;
+  // Asks for the rewarded advert "reward_2x" and calls `reward` when it is granted (the ads
+  // wrapper's ShowRewardAd with this screen as the owner). Tests replace it.
+  std::function<void(std::function<void()> reward)> showRewardAd;
 
   // --- interface ---
   // Shows the result and, the first time in a run, pays and saves it.
@@ -109,6 +118,20 @@ class Mission_Complited_UI : public eng::Component {
   void GoWorkhop();
   void GoMap();
 
+  // The samples the result reads: the speed limiter's lists once the graph took them.
+  const std::vector<eng::Vec2>& trainSamples() const;
+  const std::vector<eng::Vec2>& recomendSamples() const;
+  // Builds the three graphs from the samples as they stand (the graph routine's second step).
+  void rebuildGraphs();
+
+  // The graph's cut: from the end, every sample beyond (last x - cutDist), never the first;
+  // then leading samples below x = cutDist while more than one is left. Fewer than two samples
+  // stay as they are.
+  static void cutSamples(std::vector<eng::Vec2>& v, float cutDist);
+  // The scale that fits both lists into `panel` (width, height) at 99 %: a span of zero scales
+  // by 0; non-finite samples are left out; with no finite sample both factors are 0.
+  static Graph_scale graphScale(const std::vector<eng::Vec2>& a, const std::vector<eng::Vec2>& b, eng::Vec2 panel);
+
   // Whether this run's result has been paid.
   bool isPaid() const { return paid_; }
   bool isDoubled() const { return doubled_; }
@@ -121,9 +144,11 @@ class Mission_Complited_UI : public eng::Component {
   eng::Routine drawGraphLater();
   void leave(const std::string& scene, int activeMenu);
   void commitFinish();
+  void payDouble();
   void playWinSound();
 
-  bool shown_ = false;
+  std::vector<eng::Vec2> noSamples_;
+  eng::RoutineHandle graphRoutine_;
   bool paid_ = false;
   bool doubled_ = false;
   bool regionsDiffer_ = false;

@@ -26,4 +26,9 @@ struct Status_pick {
 // The status of `value` (percent) in `rows`.
 Status_pick status_pick(const std::vector<Stantion_ui_status_text>& rows, float value);
 
+// The designer rules of a status table: at least one row, the first at 100, MinPercent in
+// 0..100 and strictly descending; each problem is "field: message" (the field under `name`).
+std::vector<std::string> status_table_problems(const std::vector<Stantion_ui_status_text>& rows,
+                                               const std::string& name);
+
 }  // namespace rh
