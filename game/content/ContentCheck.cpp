@@ -1,6 +1,7 @@
 // The rules the content pack must keep, and the designers' summaries.
 #include "game/content/ContentCheck.h"
 #include "game/scenes/Gameplay_cab.h"
+#include "game/scenes/Gameplay_result.h"
 #include "game/menu/Garage_settings.h"
 #include "game/map/Map_scene_values.h"
 
@@ -702,6 +703,7 @@ std::vector<ContentProblem> check_content(const ContentPack& pack, const eng::Lo
   Checker c{pack, texts, root, {}};
   c.run();
   scenes::check_gameplay_content(texts, root, c.out);
+  scenes::check_result_content(texts, root, c.out);
   for (auto& p : check_track_root(root)) c.out.push_back(std::move(p));  // data/track
   for (ContentProblem& p : check_garage(pack, texts, root)) c.out.push_back(std::move(p));
   return std::move(c.out);
