@@ -120,7 +120,7 @@ struct Stage {
     rh::ContentPack::install(nullptr);
     eng::install_analytics(nullptr);
     eng::install_prefs(nullptr);
-    rh::Stantion_gp_zone::tow() = {};
+    rh::Stantion_gp_zone::tow() = rh::Stantion_gp_zone::Tow_calls::defaults();
   }
 
   // The route of `nums` stations (ids 4, 5, ...), its pieces and zones, and the train.
