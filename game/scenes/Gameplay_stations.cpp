@@ -164,7 +164,7 @@ Stations_ui build_stations(eng::Scene& scene, eng::GameObject* canvas, const Gam
     };
   };
   // The object shown in a zone: the open button, right of the cab's middle.
-  eng::GameObject* menuObj = gw::element(canvas, "StationMenu", {10, 10}, {0, 0});
+  eng::GameObject* menuObj = make_stretched(canvas, "StationMenu");
   ui->Menu_object = eng::Handle<eng::GameObject>(menuObj);
   eng::Image* openImg = gw::image(menuObj, "StationMenu_Open", kDir + "menu_button.svg", {190, 190}, {790, 170});
   openImg->raycast_target = true;
