@@ -38,6 +38,18 @@ check "garage leave: the saved silver is the paid balance ($balance)" test "$(sa
 check "garage leave: no restart point" bash -c "! grep -q RestartData '$d/prefs.json'"
 check "garage leave: one level_finish win" test "$(grep -c '"event":"level_finish".*"result":"win"' "$d/analytics.jsonl")" -eq 1
 
+# A restart point with a station 999 and a mission start of -5: logged, the run goes on, exit 0.
+d="$work/bad_restart"; mkdir -p "$d"
+python3 - "$(dirname "$0")/../fixtures/stations/bad_restart.json" "$d/prefs.json" <<'PY'
+import json, sys
+json.dump({"cons": 1, "tutorial_done": 1, "RestartData": open(sys.argv[1]).read()}, open(sys.argv[2], "w"))
+PY
+"$game" --headless --seed 7 --data-dir "$d" --script "$scripts/stations_bad_restart.script" >"$d.out" 2>"$d.err"
+check "bad restart point: exits 0" test $? -eq 0
+check "bad restart point: the station outside the list is logged" grep -q "маршрут со станцией вне списка" "$d/log.txt"
+check "bad restart point: the bad mission is logged" grep -q "миссия с неизвестным заказчиком или станцией" "$d/log.txt"
+check "bad restart point: the run drove on" is_png "$d/screenshots/bad_restart.png"
+
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed"
   exit 1
