@@ -62,7 +62,7 @@ class MeshGraphic : public Graphic {
   Vec2 built_size_{-1, -1};
   std::vector<SDL_Vertex> frame_vertices_;
   std::vector<int> frame_indices_;
-  std::vector<char> ok_;
+  std::vector<int> remap_;
 };
 
 }  // namespace eng

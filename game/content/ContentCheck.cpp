@@ -7,6 +7,7 @@
 #include "game/scenes/Gameplay_cab.h"
 #include "game/scenes/Gameplay_stations.h"
 #include "game/gameplay/Weather/Weather_check.h"
+#include "game/scenes/Gameplay_result.h"
 #include "game/menu/Garage_settings.h"
 #include "game/map/Map_scene_values.h"
 
@@ -711,6 +712,7 @@ std::vector<ContentProblem> check_content(const ContentPack& pack, const eng::Lo
   scenes::check_stations_content(texts, root, c.out);
   check_train_sound_content(root, c.out);  // scenes/gameplay.json's train_sound and its clips
   check_weather_content(texts, root, c.out);  // the run's weather and smoke
+  scenes::check_result_content(texts, root, c.out);
   for (auto& p : check_track_root(root)) c.out.push_back(std::move(p));  // data/track
   for (ContentProblem& p : check_garage(pack, texts, root)) c.out.push_back(std::move(p));
   check_car_layouts_against_pack(root, pack, c.out);

@@ -80,8 +80,8 @@ static void build_run(eng::Scene& scene, bool test_line) {
   cab.leftCam->get_component<eng::Button>()->on_click.connect([m] { if (m) m->LeftCamera(); });
   cab.rightCam->get_component<eng::Button>()->on_click.connect([m] { if (m) m->RightCamera(); });
   build_run_extras(scene, cab, *manager, *keys, settings);
-  make_button(cab.canvas, "Finish_Mission", term("flow_finish_mission", "Finish the mission"), {-660, 470}, [] {
-    // Until the finish station's zone shows the result, this button does.
+  // On a route the finish station's zone shows the result; the test line has this button.
+  if (test_line) make_button(cab.canvas, "Finish_Mission", term("flow_finish_mission", "Finish the mission"), {-660, 470}, [] {
     if (Mission_Complited_UI* r = Mission_Complited_UI::Instance) return r->ShowMenu();
     if (TransferData::Instance) TransferData::Instance->setMissionComplited(true);
     Scene_manager::load_scene(Scene_names::scene_map);

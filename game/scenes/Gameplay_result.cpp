@@ -1,6 +1,9 @@
 #include "game/scenes/Gameplay_result.h"
 
+#include <set>
+
 #include "engine/audio/audio.h"
+#include "engine/localization/localization.h"
 #include "engine/services/service_view_kit.h"
 #include "engine/ui/events.h"
 #include "engine/ui/graphic.h"
@@ -8,6 +11,7 @@
 #include "engine/ui/selectable.h"
 #include "game/Review.h"
 #include "game/SliderAdd.h"
+#include "game/content/ContentCheck.h"
 #include "game/menu/Garage_settings.h"
 #include "game/gameplay/Gameplay_settings.h"
 #include "game/gameplay/UI/GraphRenderUI.h"
@@ -215,6 +219,27 @@ Mission_Complited_UI* build_result(eng::Scene& scene, eng::GameObject* canvas, c
   mc->WinSound = holder->add_component<eng::AudioSource>();
   root->set_active(false);
   return mc;
+}
+
+void check_result_content(const eng::Localization& texts, const std::filesystem::path& root,
+                          std::vector<ContentProblem>& out) {
+  std::error_code ec;
+  for (const auto& sprite : result_sprites())
+    if (!std::filesystem::is_regular_file(root / sprite, ec)) out.push_back({sprite, "", "missing (a result picture)"});
+  std::set<std::string> keys;
+  const auto codes = texts.language_codes();
+  for (const auto& c : codes)
+    if (const auto* lang = texts.language_by_code(c))
+      for (const auto& [k, v] : lang->terms)
+        if (k.rfind("Result_", 0) == 0) keys.insert(k);
+  Gameplay_settings s;
+  std::vector<ContentProblem> unread;
+  if (read_gameplay_settings(root / "scenes" / "gameplay.json", s, unread))
+    for (const auto& row : s.result.statuses)
+      if (!row.Text.empty()) keys.insert(row.Text);
+  for (const auto& k : keys)
+    for (const auto& c : codes)
+      if (!texts.lookup(c, k).found()) out.push_back({"localization", k, "no text in " + c});
 }
 
 }  // namespace rh::scenes

@@ -2,14 +2,20 @@
 // The run's mission result screen: a shade and a card over the cab, inactive until the finish
 // shows it. The result component sits on an always-active object beside it (so its Instance is
 // there before the card is first shown). Object names for scripts are in docs/controls.md.
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/core/world.h"
 
+namespace eng {
+class Localization;
+}
+
 namespace rh {
 class Mission_Complited_UI;
 struct Gameplay_settings;
+struct ContentProblem;
 }  // namespace rh
 
 namespace rh::scenes {
@@ -19,5 +25,11 @@ Mission_Complited_UI* build_result(eng::Scene& scene, eng::GameObject* canvas, c
 
 // The screen's pictures (below data/), for the content checker.
 const std::vector<std::string>& result_sprites();
+
+// The content checker's part for the result: its pictures exist, every "Result_" term and every
+// status row's term is in every language. (The status table's own rules are checked with the
+// rest of gameplay.json.)
+void check_result_content(const eng::Localization& texts, const std::filesystem::path& root,
+                          std::vector<ContentProblem>& out);
 
 }  // namespace rh::scenes

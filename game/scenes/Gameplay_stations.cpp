@@ -83,7 +83,7 @@ void build_bar(eng::GameObject* canvas, Map_track_slider* bar, const Stations_se
   eng::GameObject* root = &bar->game_object();
   auto* r = rt(root);
   r->anchor_min = r->anchor_max = {0.5f, 1.0f};
-  r->set_anchored_position({0, -70});
+  r->set_anchored_position({0, -196});
   (void)canvas;
   eng::Slider* slider = gw::bar(root, "RouteBar_Slider", {900, 26}, {0, 0}, {0.36f, 0.62f, 0.9f, 1});
   bar->slider = eng::Handle<eng::Slider>(slider);
@@ -164,7 +164,7 @@ Stations_ui build_stations(eng::Scene& scene, eng::GameObject* canvas, const Gam
     };
   };
   // The object shown in a zone: the open button, right of the cab's middle.
-  eng::GameObject* menuObj = gw::element(canvas, "StationMenu", {10, 10}, {0, 0});
+  eng::GameObject* menuObj = make_stretched(canvas, "StationMenu");
   ui->Menu_object = eng::Handle<eng::GameObject>(menuObj);
   eng::Image* openImg = gw::image(menuObj, "StationMenu_Open", kDir + "menu_button.svg", {190, 190}, {790, 170});
   openImg->raycast_target = true;
@@ -183,10 +183,10 @@ Stations_ui build_stations(eng::Scene& scene, eng::GameObject* canvas, const Gam
   });
   // Money, top left.
   gw::image(p, "SilverIcon", "sprites/icons/silver.svg", {52, 52}, {-720, 385});
-  ui->Silver.push_back(eng::Handle<eng::Text>(gw::value(p, "StationMenu_Silver", {200, 50}, {-600, 385}, 36, gw::kInk,
+  ui->Silver.push_back(eng::Handle<eng::Text>(gw::value(p, "StationMenu_Silver", {220, 50}, {-570, 385}, 36, gw::kInk,
                                                       eng::FontStyle::bold, eng::TextAnchor::middle_left)));
   gw::image(p, "GoldIcon", "sprites/icons/gold.svg", {52, 52}, {-720, 325});
-  ui->Gold.push_back(eng::Handle<eng::Text>(gw::value(p, "StationMenu_Gold", {200, 50}, {-600, 325}, 36, gw::kInk,
+  ui->Gold.push_back(eng::Handle<eng::Text>(gw::value(p, "StationMenu_Gold", {220, 50}, {-570, 325}, 36, gw::kInk,
                                                     eng::FontStyle::bold, eng::TextAnchor::middle_left)));
 
   // Left column: the station.

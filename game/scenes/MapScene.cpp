@@ -4,8 +4,11 @@
 // In the developer build a small panel keeps the test fixtures ("Start_Mission").
 #include <cmath>
 
+#include <algorithm>
+
 #include "engine/core/developer.h"
 #include "engine/core/log.h"
+#include "engine/localization/localization.h"
 #include "engine/render/camera.h"
 #include "engine/render/stroke.h"
 #include "engine/ui/canvas.h"
@@ -58,6 +61,42 @@ const char* kind_name(Stantion_type t) {
   }
 }
 
+// A test route of three stations or more carries a whole run: a commerce mission from the
+// second station handed over as a skipped loading (its cars coupled at that station), an add-on
+// offered at the third and the finish at the last, on legs shortened to a fifth.
+void fixture_full_run(TransferData& td, const Data_manager& data, const std::vector<int>& path) {
+  auto cargo_of = [&](int station) {
+    const Stantion_data_sm& s = data.Stantions[size_t(station)];
+    const int32_t id = !s.id_cargo_export.empty() ? s.id_cargo_export.front() : 0;
+    return id >= 0 && size_t(id) < data.Cargos.size() ? id : 0;
+  };
+  Mission_data_sm& m = td.Mission_Data;
+  m.start = path[1];
+  m.finish = path.back();
+  m.employer = data.Employers.empty() ? -1 : std::clamp(data.Stantions[size_t(path[1])].employer, 0, int(data.Employers.size()) - 1);
+  m.comerce = true;
+  m.active = true;
+  m.id_cargo = cargo_of(path[1]);
+  m.percent_cargo = 1;
+  m.reward_softmoney = 301;
+  m.reward_blueprint = 1;
+  Mission_data_sm add = m;
+  add.path.clear();
+  add.start = path[2];
+  add.id_cargo = cargo_of(path[2]);
+  add.reward_softmoney = 120;
+  add.reward_blueprint = 0;
+  add.description = eng::localization().text_or("Station_fixture_addon", "Take our crates along to the end of your line.");
+  td.AddMission_Data = add;
+  td.isAutoLoad = true;
+  for (Stantion_data& s : td.generator_settings.Stantions) {
+    s.dist *= 0.2f;
+    s.mission = s.id_data == m.start || s.id_data == m.finish;
+    s.AMission = s.id_data == add.start;
+    s.Comerce = s.mission;
+  }
+}
+
 // The developer build's test routes (flow.json's "map_fixtures"), written the way the hand-off
 // writes a route.
 void start_fixture_mission(const Route_fixture_button& f) {
@@ -79,6 +118,7 @@ void start_fixture_mission(const Route_fixture_button& f) {
   }
   td->Mission_Data = mission;
   td->generator_settings = make_route_settings(data->Stantions, data->Regions, path, false);
+  if (path.size() >= 3) fixture_full_run(*td, *data, path);
   Scene_manager::load_scene(Scene_names::scene_gameplay);
 }
 

@@ -32,10 +32,9 @@
 #include "game/gameplay/UI/gameplay_pause.h"
 #include "game/inter_scene/TransferData.h"
 #include "game/menu/Menu.h"
+#include "../run/run_stage.h"
 
 namespace {
-
-const std::filesystem::path kData = std::filesystem::path(RAILHAUL_SOURCE_DIR) / "data";
 
 rh::Stantion_data station(int id_data, int num, float dist = 100) {
   rh::Stantion_data d;
@@ -47,18 +46,10 @@ rh::Stantion_data station(int id_data, int num, float dist = 100) {
   return d;
 }
 
-// A run with the pack's first locomotive on the test line, the station menu (with its six rows,
-// the add-on button and the result screen), the route bar and one station piece per route
-// station at x 100, 200, ...
-struct Stage {
-  eng::Prefs store;
-  rh::ContentPack pack;
-  eng::AnalyticsRecorder events;
-  std::unique_ptr<eng::World> world = std::make_unique<eng::World>();
-  rh::Data_manager* dm = nullptr;
-  rh::TransferData* td = nullptr;
-  rh::Train_manager* manager = nullptr;
-  rh::Test_line* line = nullptr;
+// The run's stage on the test line with the pack's first locomotive, plus the station menu
+// (with its six rows, the add-on button and the result screen), the route bar and, by route(),
+// one station piece per route station at x 100, 200, ...
+struct Stage : RunStage {
   rh::Stantion_ui* ui = nullptr;
   rh::Map_track_slider* bar = nullptr;
   rh::Mission_Complited_UI* result = nullptr;
@@ -67,61 +58,36 @@ struct Stage {
   std::vector<rh::Stantion_gp_zone*> zones;
 
   explicit Stage(bool tutorial = false) {
-    eng::install_prefs(&store);
-    eng::install_analytics(&events);
     store.set_int("tutorial_done", tutorial ? 0 : 1);
-    eng::paths::set_content_dir(kData);
-    std::vector<std::string> problems;
-    EXPECT_TRUE(rh::ContentPack::read(kData / "content", pack, problems));
-    rh::ContentPack::install(&pack);
-    world->register_scene("run", [this](eng::Scene& s) {
-      td = s.create_object("TransferData")->add_component<rh::TransferData>();
-      dm = s.create_object("Data_manager")->add_component<rh::Data_manager>();
-      line = s.create_object("Test_line")->add_component<rh::Test_line>();
-      manager = s.create_object("Train_manager")->add_component<rh::Train_manager>();
-      pause = s.create_object("gameplay_pause")->add_component<rh::gameplay_pause>();
-      result = s.create_object("Result")->add_component<rh::Mission_Complited_UI>();
-      eng::GameObject* menu = s.create_object("Stantion_ui");
-      ui = menu->add_component<rh::Stantion_ui>();
-      ui->Menu_object = eng::Handle<eng::GameObject>(s.create_object("StationMenu"));
-      eng::GameObject* panel = s.create_object("Panel", ui->Menu_object.get());
-      panel->set_active(false);
-      ui->Menu_panel = eng::Handle<eng::GameObject>(panel);
-      eng::Handle<rh::Item_detail_garage>* rows[] = {&ui->water_button, &ui->sand_button, &ui->fuel_button,
-                                                     &ui->engine_button, &ui->filter_button, &ui->wheels_button};
-      for (auto* r : rows) *r = eng::Handle<rh::Item_detail_garage>(s.create_object("Row")->add_component<rh::Item_detail_garage>());
-      eng::GameObject* add = s.create_object("AddMission_Open");
-      add->add_component<eng::RectTransform>();
-      ui->AddMissionButton = eng::Handle<eng::Button>(add->add_component<eng::Button>());
-      eng::GameObject* all = s.create_object("Repair_All");
-      all->add_component<eng::RectTransform>();
-      ui->repair_all_button = eng::Handle<eng::Button>(all->add_component<eng::Button>());
-      ui->cargoIconHolder = eng::Handle<eng::GameObject>(s.create_object("CargoIcon"));
-      ui->cargoIconHolder->add_component<eng::RectTransform>();
-      bar = s.create_object("RouteBar")->add_component<rh::Map_track_slider>();
-    });
-    world->load_scene("run");
-    world->step(1.0 / 60);
-    rh::TransferData::Instance = td;
-    rh::Data_manager::Instance = dm;
     dm->isLoad = true;  // a loaded game: saves reach the stored settings
+    eng::World& s = *world;
+    pause = s.create_object("gameplay_pause")->add_component<rh::gameplay_pause>();
+    result = s.create_object("Result")->add_component<rh::Mission_Complited_UI>();
+    eng::GameObject* menu = s.create_object("Stantion_ui");
+    ui = menu->add_component<rh::Stantion_ui>();
+    ui->Menu_object = eng::Handle<eng::GameObject>(s.create_object("StationMenu"));
+    eng::GameObject* panel = s.create_object("Panel", ui->Menu_object.get());
+    panel->set_active(false);
+    ui->Menu_panel = eng::Handle<eng::GameObject>(panel);
+    eng::Handle<rh::Item_detail_garage>* rows[] = {&ui->water_button, &ui->sand_button, &ui->fuel_button,
+                                                   &ui->engine_button, &ui->filter_button, &ui->wheels_button};
+    for (auto* r : rows) *r = eng::Handle<rh::Item_detail_garage>(s.create_object("Row")->add_component<rh::Item_detail_garage>());
+    eng::GameObject* add = s.create_object("AddMission_Open");
+    add->add_component<eng::RectTransform>();
+    ui->AddMissionButton = eng::Handle<eng::Button>(add->add_component<eng::Button>());
+    eng::GameObject* all = s.create_object("Repair_All");
+    all->add_component<eng::RectTransform>();
+    ui->repair_all_button = eng::Handle<eng::Button>(all->add_component<eng::Button>());
+    ui->cargoIconHolder = eng::Handle<eng::GameObject>(s.create_object("CargoIcon"));
+    ui->cargoIconHolder->add_component<eng::RectTransform>();
+    bar = s.create_object("RouteBar")->add_component<rh::Map_track_slider>();
     rh::Gameplay_settings settings;
     std::vector<rh::ContentProblem> pr;
     EXPECT_TRUE(rh::read_gameplay_settings(kData / "scenes/gameplay.json", settings, pr));
-    line->build(settings.test_line);
     ui->statuses = settings.stations.statuses;
-    for (const auto& r : settings.FullCarsCargo) manager->FullCarsCargo.push_back({r.name, r.id_data_cargo, r.id_data_car, r.pieces});
+    s.step(1.0 / 60);
   }
-  ~Stage() {
-    world.reset();
-    rh::TransferData::Instance = nullptr;
-    rh::Data_manager::Instance = nullptr;
-    rh::set_cab_locomotive(nullptr);
-    rh::ContentPack::install(nullptr);
-    eng::install_analytics(nullptr);
-    eng::install_prefs(nullptr);
-    rh::Stantion_gp_zone::tow() = {};
-  }
+  ~Stage() { rh::Stantion_gp_zone::tow() = rh::Stantion_gp_zone::Tow_calls::defaults(); }
 
   // The route of `nums` stations (ids 4, 5, ...), its pieces and zones, and the train.
   void route(int count, int firstNum = 0) {

@@ -6,6 +6,7 @@
 #include "engine/physics/physics2d.h"
 #include "game/Data_manager/Data_manager.h"
 #include "game/gameplay/Map_track_slider.h"
+#include "game/gameplay/TowTrain.h"
 #include "game/gameplay/Train/Train_controller.h"
 #include "game/gameplay/Train/Train_manager.h"
 #include "game/gameplay/UI/SpeedLimiter.h"
@@ -31,8 +32,19 @@ const std::function<void()>& towArrived() {
 
 }  // namespace
 
+Stantion_gp_zone::Tow_calls Stantion_gp_zone::Tow_calls::defaults() {
+  Tow_calls c;
+  c.ButtonDeactive = [] {
+    if (TowTrain* t = TowTrain::Instance) t->BlockButtonCall(true);
+  };
+  c.DisconectAndAway = [](bool neutral) {
+    if (TowTrain* t = TowTrain::Instance) t->DisconectAndAway(neutral);
+  };
+  return c;
+}
+
 Stantion_gp_zone::Tow_calls& Stantion_gp_zone::tow() {
-  static Tow_calls calls;
+  static Tow_calls calls = Tow_calls::defaults();
   return calls;
 }
 

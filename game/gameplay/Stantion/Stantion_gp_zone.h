@@ -37,11 +37,12 @@ class Train_controller;
 
 class Stantion_gp_zone : public eng::Component {
  public:
-  // The scene's tow service as the zones see it: the tow sets these when it is built. One
-  // callback object serves every zone.
+  // The scene's tow service as the zones see it: by default TowTrain::Instance's button block
+  // and uncoupling (tests put their own in). One callback object serves every zone.
   struct Tow_calls {
     std::function<void()> ButtonDeactive;
     std::function<void(bool)> DisconectAndAway;
+    static Tow_calls defaults();
   };
   static Tow_calls& tow();
 

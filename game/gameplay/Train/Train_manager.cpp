@@ -68,7 +68,11 @@ void Train_manager::Init(Data_manager* data) {
   for (const TrainCar_cargo_settings& entry : td->TrainCars)
     AddTrainCar(entry.trainCar_id_data, *train, &entry.cargo, entry.isAddmission);
   // A skipped loading hands the mission over unloaded: its cars are coupled filled here.
-  const bool autoLoad = td->isAutoLoad && !td->Mission_Data.isLoaded;
+  // On a route whose mission starts at a later station the station zone couples them there.
+  const auto& route = td->generator_settings.Stantions;
+  const bool laterStart = generator && !route.empty() && td->Mission_Data.start >= 0 &&
+                          route.front().id_data != td->Mission_Data.start;
+  const bool autoLoad = td->isAutoLoad && !td->Mission_Data.isLoaded && !laterStart;
   if (autoLoad) {
     AddTrainCarCargo(*train, td->Mission_Data.id_cargo, td->Mission_Data.percent_cargo, false);
     td->Mission_Data.isLoaded = true;

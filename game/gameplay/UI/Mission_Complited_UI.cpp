@@ -342,6 +342,8 @@ void Mission_Complited_UI::calcParams() {
   goldReward = gold;
   blueprintReward = float(blueprints);
   data->Player.addReward(silverReward, gold, blueprints);
+  eng::log_info("Результат: выплата серебро {} золото {} чертежи {}; баланс серебра {}", R(silverReward), R(gold),
+                blueprints, R(float(data->Player.safeSilver)));
   if (in_range(mission.employer, data->Employers.size()))
     data->Employers[size_t(mission.employer)].addReputation(rep + repBonus);
   else
@@ -394,7 +396,11 @@ void Mission_Complited_UI::payDouble() {
   doubled_ = true;
   Data_manager* d = data ? data : Data_manager::Instance;
   const int32_t blueprints = to_int_clamped(blueprintReward);
-  if (d) d->Player.addReward(silverReward, 0, blueprints);
+  if (d) {
+    d->Player.addReward(silverReward, 0, blueprints);
+    eng::log_info("Результат: двойная награда серебро {} чертежи {}; баланс серебра {}", R(silverReward), blueprints,
+                  R(float(d->Player.safeSilver)));
+  }
   set_text(silver_general, "+" + R(2.0 * silverReward));
   set_text(blueprint_general, "+" + std::to_string(2LL * blueprints));
   set_text(silver_add, "+" + R(2.0 * silverRewardAdd));
