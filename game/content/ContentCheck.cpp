@@ -1,5 +1,6 @@
 // The rules the content pack must keep, and the designers' summaries.
 #include "game/content/ContentCheck.h"
+#include "game/Tutorial/Tutorial_table.h"
 #include "game/Sound/Train_sound_settings.h"
 
 #include "game/Cargo_loading/Cargo_yard_settings.h"
@@ -713,6 +714,7 @@ std::vector<ContentProblem> check_content(const ContentPack& pack, const eng::Lo
   for (auto& p : check_track_root(root)) c.out.push_back(std::move(p));  // data/track
   for (ContentProblem& p : check_garage(pack, texts, root)) c.out.push_back(std::move(p));
   check_cargo_yard_content(pack, root, c.out);  // data/scenes/cargo_manipulator.json
+  check_tutorial_content(texts, root, c.out);  // data/tutorial/slides.json
   return std::move(c.out);
 }
 
