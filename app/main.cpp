@@ -18,6 +18,7 @@
 #include "game/AppMetricaActivator.h"
 #include "game/Cargo_loading/Cargo_yard_settings.h"
 #include "game/Cargo_loading/Loader/Loader_content.h"
+#include "game/Tutorial/Tutorial_table.h"
 #include "game/CrashlyticsInit.h"
 #include "game/Data_manager/Data_manager.h"
 #include "game/Game.h"
@@ -138,6 +139,18 @@ int main(int argc, char** argv) {
     rh::Loader_content::install(&loaders);
   }
 
+  // The tutorial's slides, as strictly.
+  static rh::Tutorial_table tutorial;
+  {
+    std::vector<rh::ContentProblem> tutorial_problems;
+    if (!rh::read_tutorial_table(eng::paths::content_dir(), tutorial, tutorial_problems)) {
+      for (const auto& p : tutorial_problems) eng::log_error("content: {}", p.text());
+      eng::log::close_file();
+      return 1;
+    }
+    rh::Tutorial_table::install(&tutorial);
+  }
+
   int code = 0;
   {
     eng::App app(options);
@@ -160,6 +173,7 @@ int main(int argc, char** argv) {
   rh::ContentPack::install(nullptr);
   rh::Cargo_yard_settings::install(nullptr);
   rh::Track_content::install(nullptr);
+  rh::Tutorial_table::install(nullptr);
   eng::crash::uninstall();
   eng::install_metrics(nullptr);
   eng::install_analytics(nullptr);

@@ -149,7 +149,10 @@ void WorldPositionToCanvas::RecalculatePosition() {
   const eng::Vec2 screen = eng::screen_size();
   const eng::Vec2 px = cam->world_to_screen(target->position());  // y down
   const eng::Vec2 viewport{px.x / screen.x, 1.0f - px.y / screen.y};
-  own->set_anchored_position(WorldSpaceToCanvas(canvas_rt->size(), viewport));
+  const eng::Vec2 to = WorldSpaceToCanvas(canvas_rt->size(), viewport);
+  const eng::Vec2 was = own->anchored_position();
+  if (std::fabs(to.x - was.x) < 0.5f && std::fabs(to.y - was.y) < 0.5f) return;
+  own->set_anchored_position(to);
   if (TutorialBlackout* b = m_BlackOut.get()) b->RefreshWorldPoint();
 }
 

@@ -72,6 +72,9 @@ class WorldPositionToCanvas : public eng::Component {
   eng::Handle<eng::GameObject> m_CanvasRT;  // the canvas's rectangle
   eng::Handle<TutorialBlackout> m_BlackOut;
 
+  void on_enable() override { RecalculatePosition(); }
+  void late_update() override { RecalculatePosition(); }
+  // Puts the element over the target; a move of the element makes the dimming draw its hole anew.
   void RecalculatePosition();
   // A viewport point (0..1, y up) on a canvas of `canvas_size` units, from its centre.
   static eng::Vec2 WorldSpaceToCanvas(eng::Vec2 canvas_size, eng::Vec2 viewport);

@@ -152,6 +152,9 @@ void TutorialController::appear(TutorialSlide* s) {
   s->mark_shown(true);
   s->game_object().set_active(true);
   eng::Handle<TutorialController> self(this);
+  s->on_completed = [self](int32_t id) {
+    if (TutorialController* c = self.get()) c->record(id);
+  };
   s->setEvents([self](int32_t id) {
     if (TutorialController* c = self.get()) c->SlideOk(id);
   });
@@ -164,7 +167,8 @@ void TutorialController::SlideOk(int32_t slide_id) {
   for (const auto& h : slides)
     if (TutorialSlide* s = h.get(); s && s->slide_id == slide_id && s->shown()) closing.push_back(s);
   if (closing.empty()) return;
-  report("step_finish", slide_id);
+  record(slide_id);
+  std::erase(recorded_, slide_id);
   bool end = false, release_train = false, resume = false;
   for (TutorialSlide* s : closing) {
     s->mark_shown(false);
@@ -179,10 +183,6 @@ void TutorialController::SlideOk(int32_t slide_id) {
   for (TutorialTrigger* t : eng::world().find_objects_of_type<TutorialTrigger>(true))
     if (t->Slide_id == slide_id) eng::world().destroy(t);
   if (resume) eng::pause_requests().release(this);
-  if (slide_id >= 0) {
-    eng::prefs().set_int("tutorial_slide", slide_id);
-    eng::prefs().flush();
-  }
   if (!end) {
     if (release_train)
       if (Train_controller* t = Train_controller::Instance) t->autoPilot = false;
@@ -191,6 +191,16 @@ void TutorialController::SlideOk(int32_t slide_id) {
   }
   switchTutorDone(1);
   if (Mission_list* board = mission_List.get()) board->RefrashMissions();
+}
+
+void TutorialController::record(int32_t id) {
+  if (std::find(recorded_.begin(), recorded_.end(), id) != recorded_.end()) return;
+  recorded_.push_back(id);
+  report("step_finish", id);
+  if (id >= 0) {
+    eng::prefs().set_int("tutorial_slide", id);
+    eng::prefs().flush();
+  }
 }
 
 void TutorialController::switchTutorDone(int t) {

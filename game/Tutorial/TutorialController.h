@@ -43,10 +43,13 @@ class TutorialController : public eng::Component {
   void show(TutorialSlide* slide);
   void appear(TutorialSlide* slide);
   void report(const char* key, int32_t id);
+  // The step is reported and stored once, when the slide is completed.
+  void record(int32_t id);
   bool requested(const TutorialSlide* s) const;
 
   std::vector<const TutorialSlide*> requested_;  // asked for, waiting to open or for the train
   std::vector<eng::ScopedConnection> trigger_links_;
+  std::vector<int32_t> recorded_;  // ids whose completion is recorded, for the slides now closing
 };
 
 }  // namespace rh

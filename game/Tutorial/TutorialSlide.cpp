@@ -49,6 +49,7 @@ void show_all(const std::vector<eng::Handle<eng::GameObject>>& list, bool on) {
 bool tutorial_type_known(const std::string& name) { return type_registry().count(name) != 0; }
 
 void TutorialSlide::setEvents(std::function<void(int32_t)> callback) {
+  if (before_show) before_show();
   m_Message = game_object().get_component_in_children<TutorialMessage>(true);
   m_Arrow = game_object().get_component_in_children<TutorialArrow>(true);
   show_all(GOs_setInactive, false);
@@ -133,6 +134,7 @@ void TutorialSlide::Ok(float i) {
 void TutorialSlide::TimeToClose(int32_t id) {
   if (closing_ || !shown_) return;  // a slide completes once
   closing_ = true;
+  if (on_completed) on_completed(id);
   start_routine(Closing(id));
 }
 

@@ -64,6 +64,12 @@ class TutorialSlide : public eng::Component {
   std::vector<eng::Handle<eng::Button>> Buttons;
   // The track trigger whose passing asks for this slide (with ShowByEvent).
   std::string trigger;
+  // Run first when the slide is shown: the scene's builder finds there what the slide points at
+  // (a mission card, say, exists only once the board is filled).
+  std::function<void()> before_show;
+  // Run once when the slide is completed, before its closing: the controller records the step
+  // there, so a completion that changes the scene (and takes the slide with it) is not lost.
+  std::function<void(int32_t)> on_completed;
 
   void setEvents(std::function<void(int32_t)> callback);
   void removeEvents();

@@ -1,5 +1,6 @@
 // The rules the content pack must keep, and the designers' summaries.
 #include "game/content/ContentCheck.h"
+#include "game/Tutorial/Tutorial_table.h"
 #include "game/Sound/Train_sound_settings.h"
 
 #include "game/Cargo_loading/Cargo_yard_settings.h"
@@ -718,6 +719,7 @@ std::vector<ContentProblem> check_content(const ContentPack& pack, const eng::Lo
   check_car_layouts_against_pack(root, pack, c.out);
   check_cargo_yard_content(pack, root, c.out);  // data/scenes/cargo_manipulator.json
   check_loader_content(pack, root, c.out);      // its "loaders" and "pieces"
+  check_tutorial_content(texts, root, c.out);  // data/tutorial/slides.json
   return std::move(c.out);
 }
 

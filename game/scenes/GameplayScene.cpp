@@ -23,6 +23,7 @@
 #include "game/inter_scene/Scene_manager.h"
 #include "game/inter_scene/Scene_names.h"
 #include "game/inter_scene/TransferData.h"
+#include "game/Tutorial/Tutorial_builder.h"
 #include "game/scenes/Developer_tools.h"
 #include "game/scenes/Gameplay_cab.h"
 #include "game/scenes/Gameplay_result.h"
@@ -95,6 +96,7 @@ void build_Gameplay(eng::Scene& scene) {
   build_run(scene, td && td->isAutoLoad && td->generator_settings.Stantions.empty());
   for (eng::GameObject* root : scene.root_objects())
     if (root->name() == "Cab") add_developer_tools(scene, root, Developer_code::none);
+  build_tutorial(scene, "Gameplay");
 }
 
 }  // namespace rh::scenes

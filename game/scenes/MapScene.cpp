@@ -39,6 +39,7 @@
 #include "game/map/UI/DrawBank.h"
 #include "game/map/UI/Mission_list_item.h"
 #include "game/map/UI/Path_list_ui.h"
+#include "game/Tutorial/Tutorial_builder.h"
 #include "game/scenes/Developer_tools.h"
 #include "game/scenes/Scene_ui.h"
 #include "game/scenes/Scenes.h"
@@ -772,6 +773,7 @@ void build_Map(eng::Scene& scene) {
 
   scene.create_object("Map_settings")->add_component<Map_settings>();
   add_keeper(scene);
+  if (!pass) build_tutorial(scene, "Map");  // nothing of the map shows in a picture pass
 }
 
 }  // namespace rh::scenes

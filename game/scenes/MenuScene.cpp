@@ -39,6 +39,7 @@
 #include "game/menu/Select_locomotive.h"
 #include "game/menu/Train_color.h"
 #include "game/menu/Upgrade_window.h"
+#include "game/Tutorial/Tutorial_builder.h"
 #include "game/scenes/Developer_tools.h"
 #include "game/scenes/Garage_widgets.h"
 #include "game/scenes/Scene_ui.h"
@@ -912,6 +913,7 @@ struct Garage_build {
 void build_Menu(eng::Scene& scene) {
   Garage_build b{scene, Garage_settings::get()};
   b.build();
+  build_tutorial(scene, "Menu");
 }
 
 }  // namespace rh::scenes
