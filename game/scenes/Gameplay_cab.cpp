@@ -299,7 +299,6 @@ Cab build_cab(eng::Scene& scene, const Gameplay_settings& s) {
 
 }  // namespace rh::scenes
 
-
 #include "engine/localization/localization.h"
 #include "game/content/ContentCheck.h"
 
