@@ -16,6 +16,7 @@
 #include "engine/services/crash_recorder.h"
 #include "engine/services/metrics.h"
 #include "game/AppMetricaActivator.h"
+#include "game/Cargo_loading/Cargo_yard_settings.h"
 #include "game/CrashlyticsInit.h"
 #include "game/Data_manager/Data_manager.h"
 #include "game/Game.h"
@@ -113,6 +114,17 @@ int main(int argc, char** argv) {
     }
     rh::Garage_settings::install(&garage);
   }
+  // The cargo yard's designer values, as strictly.
+  static rh::Cargo_yard_settings yard;
+  {
+    std::vector<rh::ContentProblem> yard_problems;
+    if (!rh::read_cargo_yard_settings(eng::paths::content_dir(), &content, yard, yard_problems)) {
+      for (const auto& p : yard_problems) eng::log_error("content: {}", p.text());
+      eng::log::close_file();
+      return 1;
+    }
+    rh::Cargo_yard_settings::install(&yard);
+  }
 
   int code = 0;
   {
@@ -134,6 +146,7 @@ int main(int argc, char** argv) {
   }
   rh::UninstallServiceViews();
   rh::ContentPack::install(nullptr);
+  rh::Cargo_yard_settings::install(nullptr);
   rh::Track_content::install(nullptr);
   eng::crash::uninstall();
   eng::install_metrics(nullptr);

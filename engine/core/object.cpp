@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/hierarchy_clock.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 
@@ -98,6 +99,7 @@ void GameObject::set_parent(GameObject* parent, bool keep_world) {
   Vec3 wscale = lossy_scale();
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
+  ++detail::g_hierarchy_clock;
   touch_transform();
   if (parent_) {
     parent_->children_.push_back(this);

@@ -5,6 +5,7 @@
 
 #include <box2d/box2d.h>
 
+#include "engine/core/hierarchy_clock.h"
 #include "engine/core/log.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/frames.h"
@@ -240,7 +241,26 @@ void PhysicsWorld2D::move_moved_bodies() {
   }
 }
 
+namespace {
+int depth_of(const GameObject& obj) {
+  int depth = 0;
+  for (GameObject* o = obj.parent(); o; o = o->parent()) ++depth;
+  return depth;
+}
+}  // namespace
+
 void PhysicsWorld2D::write_transforms() {
+  if (hierarchy_version_ != detail::g_hierarchy_clock) {
+    // An object changed its parent (a piece picked up under the loader): depths again.
+    hierarchy_version_ = detail::g_hierarchy_clock;
+    for (auto* b : bodies_) {
+      int depth = depth_of(b->game_object());
+      if (depth != b->depth_) {
+        b->depth_ = depth;
+        bodies_order_dirty_ = true;
+      }
+    }
+  }
   if (bodies_order_dirty_) {
     write_order_ = bodies_;
     std::stable_sort(write_order_.begin(), write_order_.end(),
@@ -283,9 +303,7 @@ void PhysicsWorld2D::leave(std::vector<T*>& list, T* item) {
 
 void PhysicsWorld2D::add_body(Rigidbody2D* body) {
   join(bodies_, body);
-  int depth = 0;
-  for (GameObject* o = body->game_object().parent(); o; o = o->parent()) ++depth;
-  body->depth_ = depth;
+  body->depth_ = depth_of(body->game_object());
   bodies_order_dirty_ = true;
 }
 

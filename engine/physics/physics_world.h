@@ -158,6 +158,7 @@ class PhysicsWorld2D : public WorldSystem {
 
   std::vector<Rigidbody2D*> bodies_;
   bool bodies_order_dirty_ = false;
+  uint64_t hierarchy_version_ = 0;  // the hierarchy clock when the depths were last taken
   std::vector<Rigidbody2D*> write_order_;
   std::vector<Collider2D*> colliders_;
   std::vector<Joint2D*> joints_;

@@ -9,6 +9,19 @@ Color Material::get_color(const std::string& key) const {
   return it == colors_.end() ? Color{0, 0, 0, 0} : it->second;
 }
 
+float Material::get_float(const std::string& key, float fallback) const {
+  auto it = floats_.find(key);
+  return it == floats_.end() ? fallback : it->second;
+}
+
+float Material::fill_share() const {
+  auto it = floats_.find("_Fullnes");
+  if (it == floats_.end()) return 1.0f;
+  float v = it->second;
+  if (!(v == v)) return 0.0f;
+  return std::clamp(v, 0.0f, 1.0f);
+}
+
 Color Material::apply(Color base) const {
   Color out = base;
   if (auto it = colors_.find("_FogColor"); it != colors_.end()) {

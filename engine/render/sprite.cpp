@@ -69,6 +69,11 @@ void SpriteRenderer::draw(Graphics& g, const Camera& camera) {
   const GameObject& go = game_object();
   // Corners top-left, top-right, bottom-right, bottom-left in local units (y up).
   float l = -pivot.x * s.x, r = (1 - pivot.x) * s.x, b = -pivot.y * s.y, t = (1 - pivot.y) * s.y;
+  // A fill share ("_Fullnes") keeps the bottom of the picture up to that height.
+  const float fill = shared_material ? shared_material->fill_share() : 1.0f;
+  if (fill <= 0.0f) return;
+  const float full_t = t;
+  t = b + (t - b) * fill;
   Vec3 w[4] = {go.transform_point({l, t, 0}), go.transform_point({r, t, 0}), go.transform_point({r, b, 0}),
                go.transform_point({l, b, 0})};
   Vec2 px[4];
@@ -88,8 +93,18 @@ void SpriteRenderer::draw(Graphics& g, const Camera& camera) {
     pw = std::round(pw * k);
     ph = std::round(ph * k);
   }
+  if (fill < 1.0f) {
+    // Rasterise at the whole picture's size; the quad shows its lower part.
+    ph = ph / fill;
+    if (px[0].y == px[1].y && px[0].x == px[3].x) ph = std::round(ph);
+  }
   SDL_Texture* tex = g.textures().get(sprite, pw, ph);
   float u0 = flip_x ? 1.f : 0.f, u1 = 1.f - u0, v0 = flip_y ? 1.f : 0.f, v1 = 1.f - v0;
+  if (fill < 1.0f) {
+    // Texture rows run top to bottom: the shown part starts (1 − fill) down.
+    const float cut = (full_t - t) / (full_t - b);
+    v0 = flip_y ? 1.f - cut : cut;
+  }
   const Vec2 uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
   g.draw().quad(tex, px, uv, drawn_color(color));
   ++g.stats().sprites_drawn;

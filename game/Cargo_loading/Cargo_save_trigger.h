@@ -36,6 +36,20 @@ class Cargo_save_trigger : public eng::Component {
   TrainCar_cargo_settings SaveCargo(int32_t id_data, bool gameplay);
   // Existing, shown pieces; a missing entry is skipped with "Cargo null".
   int getCountActiveCargo() const;
+
+  // Slower than this (units per second) a piece inside counts as resting in the car.
+  static constexpr float kRestSpeed = 0.1f;
+  // A piece that left the area goes this long after, while RemoveObjectExitTriger is set.
+  static constexpr float kExitDestroyDelay = 5.0f;
+
+  // Every step a "Cargo" piece stays inside: a resting piece that is neither listed nor held by
+  // a fixed joint (the gripper) is listed and its body's mass booked.
+  void on_trigger_stay(eng::Collider2D& other) override;
+  // A listed piece that leaves is taken off the list and its mass booked back; with
+  // RemoveObjectExitTriger any piece that leaves is destroyed 5 s later.
+  void on_trigger_exit(eng::Collider2D& other) override;
+
+  bool listed(const eng::GameObject* o) const;
 };
 
 }  // namespace rh

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/math.h"
+#include "engine/core/object.h"
 #include "engine/core/saved_text.h"
 
 namespace rh {
@@ -16,6 +17,9 @@ struct Cargo_type_saver {
   // From a piece's cargo id and its local pose (the scene side passes the transform's values).
   Cargo_type_saver(int32_t id, eng::Vec3 local_position, eng::Quat local_rotation)
       : id_data(id), position(local_position), rotation(local_rotation) {}
+  // From a piece's cargo id and its transform: its local position and local rotation.
+  Cargo_type_saver(int32_t id, const eng::GameObject& tr)
+      : Cargo_type_saver(id, tr.local_position(), eng::Quat::from_z_degrees(tr.local_rotation())) {}
 
   // Higher pieces first: -1 when this one is higher, 1 when lower, 0 when level.
   int CompareTo(const Cargo_type_saver& other) const {

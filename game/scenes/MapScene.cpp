@@ -21,6 +21,7 @@
 #include "game/SpriteToggle.h"
 #include "game/content/ContentPack.h"
 #include "game/gameplay/Generator_random_location/Route_fixture.h"
+#include "game/scenes/Cargo_fixtures.h"
 #include "game/inter_scene/Loader.h"
 #include "game/inter_scene/Scene_manager.h"
 #include "game/inter_scene/Scene_names.h"
@@ -35,6 +36,7 @@
 #include "game/map/UI/DrawBank.h"
 #include "game/map/UI/Mission_list_item.h"
 #include "game/map/UI/Path_list_ui.h"
+#include "game/scenes/Developer_tools.h"
 #include "game/scenes/Scene_ui.h"
 #include "game/scenes/Scenes.h"
 
@@ -701,6 +703,8 @@ void build_Map(eng::Scene& scene) {
       planner->Show();
     });
 
+  add_developer_tools(scene, canvas, Developer_code::regions);
+
   // --- the developer build's fixtures ---
   if (eng::developer_build()) {
     eng::GameObject* dev = make_element(canvas, "Developer_Panel", {300, 140}, {-780, 120});
@@ -710,6 +714,11 @@ void build_Map(eng::Scene& scene) {
     for (const Route_fixture_button& f : Flow_settings::get().map_fixtures) {
       sprite_button(dev, f.button, term("flow_start_mission", "Start a mission"), {0, y}, {280, 80},
                     [f] { start_fixture_mission(f); }, "sprites/ui/button.svg", 26);
+      y -= 90;
+    }
+    for (const Load_fixture_button& f : Flow_settings::get().load_fixtures) {  // loadings in the cargo yard
+      sprite_button(dev, f.button, term("Yard_fixture_" + f.button.substr(5), f.button), {0, y}, {280, 80},
+                    [f] { start_load_fixture(f); }, "sprites/ui/button.svg", 26);
       y -= 90;
     }
     for (const Map_fixture& f : Flow_settings::get().drive_fixtures) {  // drives on the test line

@@ -39,6 +39,7 @@
 #include "game/menu/Select_locomotive.h"
 #include "game/menu/Train_color.h"
 #include "game/menu/Upgrade_window.h"
+#include "game/scenes/Developer_tools.h"
 #include "game/scenes/Garage_widgets.h"
 #include "game/scenes/Scene_ui.h"
 #include "game/scenes/Scenes.h"
@@ -827,7 +828,8 @@ struct Garage_build {
 
   void developer_buttons() {
     if (!eng::developer_build()) return;
-    eng::GameObject* col = w::element(canvas, "Developer", {300, 300}, {-820, -470});
+    add_developer_tools(scene, canvas, Developer_code::money);
+    eng::GameObject* col = w::element(canvas, "Developer", {300, 300}, {300, -470});
     w::button(col, "DublAds", "", "2 adverts", {-160, 0}, {150, 60}, w::Art::grey, [m = menu] { m->DublAds(); }, 22);
     w::button(col, "openAllinEditor", "", "Open all", {0, 0}, {150, 60}, w::Art::grey, [m = menu] { m->openAllinEditor(); }, 22);
     w::button(col, "DeleteAll", "", "Delete all", {160, 0}, {150, 60}, w::Art::grey, [m = menu] { m->deleteAllSettings(); }, 22);

@@ -78,8 +78,19 @@ Flow_settings load_flow_settings() {
   if (j.contains("map_fixtures") && j["map_fixtures"].is_object()) {
     for (auto it = j["map_fixtures"].begin(); it != j["map_fixtures"].end(); ++it) {
       if (!it.key().empty() && it.key()[0] == '_') continue;  // "_comment"
+      if (it.value().is_object()) {  // a loading in the cargo yard
+        Load_fixture_button f{it.key()};
+        float kind = 0;
+        number(it.value(), "kind", kind, 0, 4);
+        number(it.value(), "percent_cargo", f.percent_cargo, 0, 64);
+        number(it.value(), "reward_softmoney", f.reward_softmoney, 0, 1e6f);
+        number(it.value(), "reward_hardmoney", f.reward_hardmoney, 0, 1e6f);
+        f.kind = static_cast<int>(kind);
+        s.load_fixtures.push_back(std::move(f));
+        continue;
+      }
       if (!it.value().is_array()) {
-        eng::log_warning("Map: {}: map_fixtures.{} должен быть списком станций", file.string(), it.key());
+        eng::log_warning("Map: {}: map_fixtures.{} должен быть списком станций или погрузкой", file.string(), it.key());
         continue;
       }
       Route_fixture_button f{it.key(), {}};

@@ -43,6 +43,16 @@ struct Route_fixture_button {
   std::vector<std::string> stations;
 };
 
+// A loading of the map's developer panel: a two-station mission from the current station with the
+// first cargo of `kind`, `percent_cargo` car loads and small rewards, opened in the cargo yard.
+struct Load_fixture_button {
+  std::string button;
+  int kind = 0;  // cagro_type
+  float percent_cargo = 1.5f;
+  float reward_softmoney = 40;
+  float reward_hardmoney = 2;
+};
+
 // Designer values of the start-up and loading scenes; defaults when the file is missing or bad.
 struct Flow_settings {
   float TimeToSceneLoad = 2.0f;
@@ -51,6 +61,7 @@ struct Flow_settings {
   float MinTime = 3.0f;
   std::vector<Map_fixture> drive_fixtures{Map_fixture{}};
   std::vector<Route_fixture_button> map_fixtures;  // "map_fixtures": button name → station ids
+  std::vector<Load_fixture_button> load_fixtures;  // "map_fixtures": button name → a loading (an object)
   static const Flow_settings& get();
 };
 

@@ -1,12 +1,14 @@
 // Headless drawing: sprites through the camera, shapes, text, fills and the frame read-back.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 
 #include "engine/app/systems.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
+#include "engine/render/material.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
@@ -269,6 +271,39 @@ TEST(Render, ScreenshotIsWrittenAsPng) {
   s.frame();
   ASSERT_TRUE(s.systems.save_png(file));
   EXPECT_GT(std::filesystem::file_size(file), 100u);
+}
+
+TEST(Render, FillShareDrawsTheBottomOfASpriteOnly) {
+  // A car's loaded picture: "_Fullnes" keeps the lower share of the sprite, the picture unscaled.
+  Stage s;
+  std::string svg = test::write_test_svg("stripes", R"(<rect x="0" y="0" width="100" height="50" fill="#ff0000"/>)"
+                                                     R"(<rect x="0" y="50" width="100" height="50" fill="#0000ff"/>)");
+  GameObject* o = s.world.create_object("load");
+  auto* sr = o->add_component<SpriteRenderer>();
+  sr->sprite = svg;
+  sr->size = {4, 4};  // 72 px tall around the frame's centre row 90: rows 54..126
+  auto mat = std::make_shared<Material>("fill");
+  sr->shared_material = mat;
+  FrameImage f = s.frame();
+  expect_color(f, 160, 60, {1, 0, 0});  // no parameter: all of it
+  expect_color(f, 160, 120, {0, 0, 1});
+  mat->set_float("_Fullnes", 0.25f);   // the lower quarter: blue rows 108..126 only
+  f = s.frame();
+  expect_color(f, 160, 60, {0, 0, 0});
+  expect_color(f, 160, 100, {0, 0, 0});
+  expect_color(f, 160, 120, {0, 0, 1});
+  mat->set_float("_Fullnes", 0.75f);   // up into the red half, which is not squeezed
+  f = s.frame();
+  expect_color(f, 160, 60, {0, 0, 0});
+  expect_color(f, 160, 80, {1, 0, 0});
+  expect_color(f, 160, 100, {0, 0, 1});
+  for (float bad : {-1.0f, std::nanf("")}) {
+    mat->set_float("_Fullnes", bad);  // nothing drawn
+    f = s.frame();
+    expect_color(f, 160, 120, {0, 0, 0});
+  }
+  mat->set_float("_Fullnes", 7.0f);  // capped at all of it
+  EXPECT_FLOAT_EQ(mat->fill_share(), 1.0f);
 }
 
 }  // namespace
