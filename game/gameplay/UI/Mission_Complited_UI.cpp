@@ -133,6 +133,7 @@ void Mission_Complited_UI::ShowMenu() {
   if (SpeedLimiter* sl = speedLimiter.get(); sl && sl->isInit) {
     statTrain = &sl->statTrain;
     statRecomendation = &sl->statRecomendation;
+    samplesFromLimiter_ = true;
     drawGraph();
   }
   data = Data_manager::Instance;
@@ -503,6 +504,10 @@ void Mission_Complited_UI::drawGraph() {
 }
 
 void Mission_Complited_UI::rebuildGraphs() {
+  if (samplesFromLimiter_ && !speedLimiter) {  // the limiter's lists went with it
+    statTrain = statRecomendation = nullptr;
+    samplesFromLimiter_ = false;
+  }
   eng::Vec2 panel{0, 0};
   if (eng::RectTransform* rt = panelGraph.get()) panel = {rt->rect().w, rt->rect().h};
   const auto& tr = trainSamples();
