@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/pause_requests.h"
+#include "game/ADS/AppLovinBase.h"
 #include "game/SliderAdd.h"
 
 #include "engine/ui/graphic.h"
@@ -204,6 +205,19 @@ TEST_F(ResultTest, LeaveButtons) {
     EXPECT_EQ(td().activeMenu, c.activeMenu);
     EXPECT_EQ(dm().Player.scene, c.scene);
     EXPECT_EQ(td().current_station_id, "st_finish");
+  }
+}
+
+TEST_F(ResultTest, LeavingInTheTutorialShowsItsFullScreenAdvert) {
+  world->create_object("AppLovinBase")->add_component<rh::AppLovinBase>();
+  frames(1);
+  for (bool tutorial : {false, true}) {
+    SCOPED_TRACE(tutorial);
+    dm().setTutorialState(tutorial);
+    eng::LogCapture log;
+    screen->ShowMenu();
+    screen->GoMap();
+    EXPECT_EQ(log.contains("полноэкранная реклама \"level_end_tutorial\""), tutorial);
   }
 }
 
