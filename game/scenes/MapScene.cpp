@@ -710,21 +710,23 @@ void build_Map(eng::Scene& scene) {
     eng::GameObject* dev = make_element(canvas, "Developer_Panel", {300, 140}, {-780, 120});
     image(dev, "Plate", "", {300, 140}, {0, 0})->color = {0.9f, 0.2f, 0.5f, 0.25f};
     text(dev, "Caption", "DEV", {280, 30}, {0, 50}, 22, kWhite);
+    // One column of small buttons, clear of the route buttons below it however many fixtures
+    // the flow file lists.
     float y = -15;
     for (const Route_fixture_button& f : Flow_settings::get().map_fixtures) {
-      sprite_button(dev, f.button, term("flow_start_mission", "Start a mission"), {0, y}, {280, 80},
-                    [f] { start_fixture_mission(f); }, "sprites/ui/button.svg", 26);
-      y -= 90;
+      sprite_button(dev, f.button, term("flow_start_mission", "Start a mission"), {0, y}, {280, 60},
+                    [f] { start_fixture_mission(f); }, "sprites/ui/button.svg", 22);
+      y -= 66;
     }
     for (const Load_fixture_button& f : Flow_settings::get().load_fixtures) {  // loadings in the cargo yard
-      sprite_button(dev, f.button, term("Yard_fixture_" + f.button.substr(5), f.button), {0, y}, {280, 80},
-                    [f] { start_load_fixture(f); }, "sprites/ui/button.svg", 26);
-      y -= 90;
+      sprite_button(dev, f.button, term("Yard_fixture_" + f.button.substr(5), f.button), {0, y}, {280, 60},
+                    [f] { start_load_fixture(f); }, "sprites/ui/button.svg", 22);
+      y -= 66;
     }
     for (const Map_fixture& f : Flow_settings::get().drive_fixtures) {  // drives on the test line
-      sprite_button(dev, f.button, term("flow_start_drive", "Drive the test line"), {0, y}, {280, 80},
-                    [f] { start_drive_fixture(f); }, "sprites/ui/button.svg", 26);
-      y -= 90;
+      sprite_button(dev, f.button, term("flow_start_drive", "Drive the test line"), {0, y}, {280, 60},
+                    [f] { start_drive_fixture(f); }, "sprites/ui/button.svg", 22);
+      y -= 66;
     }
   }
 
