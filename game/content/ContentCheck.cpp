@@ -706,6 +706,19 @@ std::vector<std::string> content_term_keys(const ContentPack& p) {
   return keys;
 }
 
+void check_terms_in_every_language(const eng::Localization& texts, const std::string& prefix,
+                                   const std::vector<std::string>& extra, std::vector<ContentProblem>& out) {
+  std::set<std::string> keys(extra.begin(), extra.end());
+  const auto codes = texts.language_codes();
+  for (const auto& c : codes)
+    if (const auto* lang = texts.language_by_code(c))
+      for (const auto& [k, v] : lang->terms)
+        if (k.rfind(prefix, 0) == 0) keys.insert(k);
+  for (const auto& k : keys)
+    for (const auto& c : codes)
+      if (!texts.lookup(c, k).found()) out.push_back({"localization", k, "no text in " + c});
+}
+
 std::vector<ContentProblem> check_content(const ContentPack& pack, const eng::Localization& texts, const fs::path& root) {
   Checker c{pack, texts, root, {}};
   c.run();

@@ -36,6 +36,11 @@ struct ContentProblem {
 // The files of the pack, in the order they are read (names below data/content/).
 const std::vector<std::string>& content_file_names();
 
+// Every term whose key starts with `prefix` in any language, and every key of `extra`, must be
+// in every language: one problem ("localization", key, "no text in <code>") for each gap.
+void check_terms_in_every_language(const eng::Localization& texts, const std::string& prefix,
+                                   const std::vector<std::string>& extra, std::vector<ContentProblem>& out);
+
 // Reads every file of the pack from `dir` (data/content). Returns false with the problems when
 // any file is missing, malformed or holds members of the wrong name or kind.
 bool read_content(const std::filesystem::path& dir, ContentPack& out, std::vector<ContentProblem>& problems);

@@ -299,8 +299,6 @@ Cab build_cab(eng::Scene& scene, const Gameplay_settings& s) {
 
 }  // namespace rh::scenes
 
-#include <set>
-
 #include "engine/localization/localization.h"
 #include "game/content/ContentCheck.h"
 #include "game/scenes/Gameplay_extras.h"
@@ -320,15 +318,7 @@ void check_gameplay_content(const eng::Localization& texts, const std::filesyste
   for (const auto& sprite : cab_sprites())
     if (!std::filesystem::is_regular_file(root / sprite, ec)) out.push_back({sprite, "", "missing (a cab picture)"});
   check_run_extras_content(s, root, out);
-  std::set<std::string> keys;
-  const auto codes = texts.language_codes();
-  for (const auto& c : codes)
-    if (const auto* lang = texts.language_by_code(c))
-      for (const auto& [k, v] : lang->terms)
-        if (k.rfind("Gameplay_", 0) == 0) keys.insert(k);
-  for (const auto& k : keys)
-    for (const auto& c : codes)
-      if (!texts.lookup(c, k).found()) out.push_back({"localization", k, "no text in " + c});
+  check_terms_in_every_language(texts, "Gameplay_", {}, out);
 }
 
 }  // namespace rh::scenes

@@ -1,7 +1,5 @@
 #include "game/scenes/Gameplay_result.h"
 
-#include <set>
-
 #include "engine/audio/audio.h"
 #include "engine/localization/localization.h"
 #include "engine/services/service_view_kit.h"
@@ -226,20 +224,13 @@ void check_result_content(const eng::Localization& texts, const std::filesystem:
   std::error_code ec;
   for (const auto& sprite : result_sprites())
     if (!std::filesystem::is_regular_file(root / sprite, ec)) out.push_back({sprite, "", "missing (a result picture)"});
-  std::set<std::string> keys;
-  const auto codes = texts.language_codes();
-  for (const auto& c : codes)
-    if (const auto* lang = texts.language_by_code(c))
-      for (const auto& [k, v] : lang->terms)
-        if (k.rfind("Result_", 0) == 0) keys.insert(k);
+  std::vector<std::string> rowTerms;
   Gameplay_settings s;
-  std::vector<ContentProblem> unread;
+  std::vector<ContentProblem> unread;  // gameplay.json's own check reports these
   if (read_gameplay_settings(root / "scenes" / "gameplay.json", s, unread))
     for (const auto& row : s.result.statuses)
-      if (!row.Text.empty()) keys.insert(row.Text);
-  for (const auto& k : keys)
-    for (const auto& c : codes)
-      if (!texts.lookup(c, k).found()) out.push_back({"localization", k, "no text in " + c});
+      if (!row.Text.empty()) rowTerms.push_back(row.Text);
+  check_terms_in_every_language(texts, "Result_", rowTerms, out);
 }
 
 }  // namespace rh::scenes

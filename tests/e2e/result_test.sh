@@ -23,7 +23,7 @@ balance="$(logged "$d" 'двойная награда [^;]*; баланс сер
 check "the saved silver is the balance after doubling ($balance)" test "$(saved_silver "$d")" = "$balance.0"
 check "no restart point after the finish" bash -c "! grep -q RestartData '$d/prefs.json'"
 check "one level_finish win" test "$(grep -c '"event":"level_finish".*"result":"win"' "$d/analytics.jsonl")" -eq 1
-check "the win jingle is missing only once" test "$(grep -c 'win_jingle' "$d/log.txt")" -le 1
+check "the win jingle is in the pack" bash -c "! grep -q 'No sound named \"win_jingle\"' '$d/log.txt'"
 
 # Leaving by the garage button: the garage's page is the garage tab.
 d="$work/garage"; mkdir -p "$d"; echo '{"cons": 1, "tutorial_done": 1}' >"$d/prefs.json"

@@ -5,6 +5,10 @@
 
 #include <cmath>
 
+#include "engine/core/pause_requests.h"
+#include "game/ADS/AppLovinBase.h"
+#include "game/SliderAdd.h"
+
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "game/gameplay/UI/Mission_Complited_UI.h"
@@ -104,7 +108,19 @@ TEST_F(ResultTest, RegionsAndTheirReportKeys) {
 
 TEST_F(ResultTest, SetsTheOffersAndThePlayerLandsInTheGarage) {
   const int offers0 = dm().Player.Offer_blueprint;
+  int slide = 0;
+  eng::ScopedConnection c = screen->missionComplete.connect([&](int id) { slide = id; });
+  // Progress texts: the start station with one decimal, the finish station's first text whole,
+  // both rounded half to even.
+  dm().Stantions[0].progress = 12.25f;
+  dm().Stantions[1].progress = 12.5f;
   screen->ShowMenu();
+  EXPECT_EQ(slide, 31);
+  EXPECT_EQ(text(screen->Stantion_progress_slider->PercentOrigText), "12.2%");
+  EXPECT_EQ(text(screen->Stantion2_progress_slider->PercentOrigText), "12%");
+  EXPECT_EQ(text(screen->Stantion2_progress_slider->PercentAddText), "32.5%");
+  EXPECT_TRUE(screen->screen->active_self());
+  EXPECT_TRUE(eng::pause_requests().held_by(screen));
   EXPECT_TRUE(dm().Player.AvaibleFreeUpgrade);
   EXPECT_TRUE(dm().Player.AvaibleFreeStore);
   EXPECT_EQ(dm().Player.Offer_blueprint, offers0 + 1);
@@ -192,6 +208,19 @@ TEST_F(ResultTest, LeaveButtons) {
   }
 }
 
+TEST_F(ResultTest, LeavingInTheTutorialShowsItsFullScreenAdvert) {
+  world->create_object("AppLovinBase")->add_component<rh::AppLovinBase>();
+  frames(1);
+  for (bool tutorial : {false, true}) {
+    SCOPED_TRACE(tutorial);
+    dm().setTutorialState(tutorial);
+    eng::LogCapture log;
+    screen->ShowMenu();
+    screen->GoMap();
+    EXPECT_EQ(log.contains("полноэкранная реклама \"level_end_tutorial\""), tutorial);
+  }
+}
+
 TEST_F(ResultTest, AFailingRatingWindowStillPays) {
   reviewOk = false;
   const float silver0 = silver();
@@ -217,9 +246,11 @@ TEST_F(ResultTest, BadIndicesAndUnequalSpeedListsAreSkippedAndLogged) {
   limiter->isInit = true;
   limiter->statTrain = {{100, 50}, {110, 50}, {120, 70}, {130, 70}, {140, 70}, {200, 0}};
   limiter->statRecomendation = {{100, 60}, {110, 60}};
+  screen->statuses.clear();  // no status table: no text, nothing read out of range
   const float silver0 = silver();
   eng::LogCapture log;
   screen->ShowMenu();
+  EXPECT_EQ(text(screen->QualityRace_text), "");
   EXPECT_TRUE(log.contains("станция старта -1 вне списка"));
   EXPECT_TRUE(log.contains("станция финиша 99 вне списка"));
   EXPECT_TRUE(log.contains("работодатель 7 вне списка"));

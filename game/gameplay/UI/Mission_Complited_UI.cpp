@@ -133,6 +133,7 @@ void Mission_Complited_UI::ShowMenu() {
   if (SpeedLimiter* sl = speedLimiter.get(); sl && sl->isInit) {
     statTrain = &sl->statTrain;
     statRecomendation = &sl->statRecomendation;
+    samplesFromLimiter_ = true;
     drawGraph();
   }
   data = Data_manager::Instance;
@@ -165,16 +166,17 @@ void Mission_Complited_UI::ShowMenu() {
 }
 
 void Mission_Complited_UI::commitFinish() {
-  paid_ = true;
+  if (!paid_ || !data || !data->isLoad) {
+    // Nothing was paid, or nothing can be saved: the run keeps its restart point.
+    eng::log_error("Mission_Complited_UI: награда не сохранена, точка перезапуска оставлена");
+    return;
+  }
   TransferData* td = transferData.get() ? transferData.get() : TransferData::Instance;
   if (td) td->scene = Scene_names::Stantion_menu;
   if (data) data->Player.scene = Scene_names::Stantion_menu;
   // The restart point goes in the same flush as the payment: never one without the other.
   eng::prefs().erase(TransferData::kRestartKey);
-  if (data)
-    data->SaveJson(true);
-  else
-    eng::prefs().flush();
+  data->SaveJson(true);
 }
 
 void Mission_Complited_UI::playWinSound() {
@@ -342,6 +344,7 @@ void Mission_Complited_UI::calcParams() {
   goldReward = gold;
   blueprintReward = float(blueprints);
   data->Player.addReward(silverReward, gold, blueprints);
+  paid_ = true;
   eng::log_info("Результат: выплата серебро {} золото {} чертежи {}; баланс серебра {}", R(silverReward), R(gold),
                 blueprints, R(float(data->Player.safeSilver)));
   if (in_range(mission.employer, data->Employers.size()))
@@ -501,6 +504,10 @@ void Mission_Complited_UI::drawGraph() {
 }
 
 void Mission_Complited_UI::rebuildGraphs() {
+  if (samplesFromLimiter_ && !speedLimiter) {  // the limiter's lists went with it
+    statTrain = statRecomendation = nullptr;
+    samplesFromLimiter_ = false;
+  }
   eng::Vec2 panel{0, 0};
   if (eng::RectTransform* rt = panelGraph.get()) panel = {rt->rect().w, rt->rect().h};
   const auto& tr = trainSamples();

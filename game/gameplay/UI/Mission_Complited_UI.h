@@ -152,6 +152,7 @@ class Mission_Complited_UI : public eng::Component {
   bool paid_ = false;
   bool doubled_ = false;
   bool regionsDiffer_ = false;
+  bool samplesFromLimiter_ = false;
 };
 
 }  // namespace rh
