@@ -144,8 +144,12 @@ class Loco:
         d.rect(x0, y, x1 - x0, h, INK, 0.04)
         d.rect(x0, y + h - 0.1, x1 - x0, 0.1, STEEL, 0.02)
         for bx in (x0 - 0.25, x1):
-            d.rect(bx, y + 0.05, 0.25, 0.3, STEEL, 0.03)  # buffer beams
-            d.rect(bx + (0 if bx < x0 else 0.15), y + 0.1, 0.1, 0.2, STEEL_L, 0.02)
+            by = y + 0.05
+            if by > 1.2:  # a high frame: a drop plate carries the buffer down to the coupling height
+                d.rect(bx + (0.1 if bx < x0 else 0), 0.8, 0.15, by - 0.75, STEEL_D, 0.03)
+                by = 0.85
+            d.rect(bx, by, 0.25, 0.3, STEEL, 0.03)  # buffer beams
+            d.rect(bx + (0 if bx < x0 else 0.15), by + 0.05, 0.1, 0.2, STEEL_L, 0.02)
 
     def running_board(self, x0, x1, y):
         self.detail.rect(x0, y, x1 - x0, 0.14, INK, 0.03)
@@ -457,15 +461,29 @@ def icon(L, layout):
 
 
 # ---- cars ----
+# Every template couples at 1.0 m above the rail (Train_layout.h kCouplingHeight): the buffer
+# beams of the cars, and the drop plates under the high frames of the big locomotives, are there.
+COUPLING_Y = 1.0
+# Door openings of the boxcar (x ranges), their height, the hatches of the tank and the hopper.
+BOX_DOORS = ((2.2, 4.2), (6.4, 8.4))
+BOX_DOOR_Y = (1.25, 3.75)
+TANK_DOMES = (3.4, 8.6)
+HOPPER_HATCHES = (1.9, 4.7, 7.3, 10.1)
+
 
 def car_frame(s, L=12):
     s.rect(0.3, 0.75, L - 0.6, 0.4, INK, 0.04)
     s.rect(0.3, 1.05, L - 0.6, 0.1, STEEL)
-    for bx in (0.05, L - 0.3):
-        s.rect(bx, 0.85, 0.25, 0.25, STEEL, 0.03)
+    s.rect(0.3, 0.78, L - 0.6, 0.05, STEEL_D)
+    for bx in (0.05, L - 0.3):  # buffer beams at the coupling height
+        s.rect(bx, COUPLING_Y - 0.13, 0.25, 0.26, STEEL, 0.03)
+        s.rect(bx + (0 if bx < 1 else 0.15), COUPLING_Y - 0.08, 0.1, 0.16, STEEL_L, 0.02)
     for bx in (1.1, 8.5):  # bogies
         s.rect(bx, 0.35, 2.4, 0.5, STEEL_D, 0.1)
         s.rect(bx + 0.15, 0.6, 2.1, 0.08, STEEL_L, 0.02)
+        s.rect(bx + 0.9, 0.42, 0.6, 0.3, STEEL, 0.05)  # spring pack
+        for k in range(3):
+            s.line(bx + 0.97 + k * 0.23, 0.45, bx + 0.97 + k * 0.23, 0.69, STEEL_D, 1.2)
 
 
 def open_wagon():
@@ -480,31 +498,95 @@ def open_wagon():
     return s.text()
 
 
+def open_wagon_interior():
+    """The far side wall, seen above the heap."""
+    s = Svg(12, 4.2)
+    s.rect(0.45, 3.0, 11.1, 0.6, "#4a3522", 0.04)
+    s.rect(0.45, 3.45, 11.1, 0.1, "#3a2a1b")
+    return s.text()
+
+
 def flat_car():
     s = Svg(12, 4.2)
     car_frame(s)
     s.rect(0.3, 1.15, 11.4, 0.4, "#9a6a3a", 0.04, INK, 2)
+    s.rect(0.3, 1.43, 11.4, 0.1, "#b7834f")  # lit deck edge
     for k in range(12):
         s.line(0.6 + k * 0.95, 1.2, 0.6 + k * 0.95, 1.5, "#6e4a28", 1.5)
     for x in (0.45, 3.2, 6.0, 8.8, 11.45):
         s.rect(x - 0.06, 1.55, 0.12, 1.2, STEEL, 0.03)  # stakes
+        s.rect(x - 0.06, 1.55, 0.04, 1.2, STEEL_L)
     return s.text()
+
+
+def holed_wall(s, x0, y0, x1, y1, holes, fill, stroke=INK):
+    """A wall with rectangular openings (even-odd fill): what lies behind shows through."""
+    def r(ax, ay, bx, by):
+        return (f"M{s.X(ax)},{s.Y(ay)} L{s.X(bx)},{s.Y(ay)} L{s.X(bx)},{s.Y(by)} L{s.X(ax)},{s.Y(by)} Z ")
+    d = r(x0, y0, x1, y1) + "".join(r(hx0, hy0, hx1, hy1) for hx0, hy0, hx1, hy1 in holes)
+    s.items.append(f'<path d="{d}" fill="{fill}" fill-rule="evenodd" stroke="{stroke}" stroke-width="2"/>')
 
 
 def boxcar():
     s = Svg(12, 4.2)
     car_frame(s)
-    s.rect(0.4, 1.15, 11.2, 2.9, "#8a3b2b", 0.06, INK, 2)
-    s.rect(0.4, 1.15, 11.2, 0.7, "#6e2f22", 0.05)
+    y0, y1 = BOX_DOOR_Y
+    holes = [(a, y0, b, y1) for a, b in BOX_DOORS]
+    holed_wall(s, 0.4, 1.15, 11.6, 4.05, holes, "#8a3b2b")
+    bands = [(0.4, 1.15, 11.6, 1.25), (0.4, 3.75, 11.6, 3.9)]
+    for a, b in [(0.4, BOX_DOORS[0][0]), (BOX_DOORS[0][1], BOX_DOORS[1][0]), (BOX_DOORS[1][1], 11.6)]:
+        s.rect(a + 0.02, 1.25, b - a - 0.04, 0.55, "#6e2f22")  # lower shade of each wall panel
+        s.rect(a + 0.02, 3.55, b - a - 0.04, 0.12, "#a24a37")  # lit top of each panel
+        x = a + 0.3
+        while x < b - 0.2:
+            s.rect(x, 1.25, 0.08, 2.5, "#6e2f22")  # ribs
+            x += 0.95
+    for x0, y0b, x1, y1b in bands:
+        s.rect(x0, y0b, x1 - x0, y1b - y0b, "#6e2f22")
+    for a, b in BOX_DOORS:  # door frames and the door track
+        s.rect(a - 0.08, y0 - 0.05, 0.08, y1 - y0 + 0.1, STEEL_D)
+        s.rect(b, y0 - 0.05, 0.08, y1 - y0 + 0.1, STEEL_D)
     s.rect(0.3, 3.9, 11.4, 0.2, INK, 0.06)  # roof
-    for k in range(12):
-        s.rect(0.65 + k * 0.95, 1.2, 0.08, 2.7, "#6e2f22")
-    for dx in (3.2, 6.8):  # sliding doors
-        s.rect(dx, 1.25, 2.0, 2.5, "#7a3427", 0.04, INK, 1.5)
-        s.line(dx + 0.2, 1.4, dx + 1.8, 3.6, "#5c271d", 1.5)
-        s.line(dx + 1.8, 1.4, dx + 0.2, 3.6, "#5c271d", 1.5)
-        s.rect(dx + 1.7, 2.2, 0.12, 0.4, STEEL_L)
-    s.rect(0.4, 3.75, 11.2, 0.08, STEEL)  # door rail
+    s.rect(0.4, 3.95, 11.2, 0.05, STEEL_L)
+    s.rect(0.4, 3.78, 11.2, 0.08, STEEL)  # door rail
+    s.rect(0.4, 1.2, 11.2, 0.06, STEEL)  # lower door guide
+    return s.text()
+
+
+def boxcar_interior():
+    """The far wall and the floor seen through the open doors."""
+    s = Svg(12, 4.2)
+    s.rect(0.45, 1.2, 11.1, 2.75, "#3b1d16")
+    for k in range(14):
+        s.rect(0.5 + k * 0.8, 1.2, 0.05, 2.75, "#2c1510")  # boards
+    s.rect(0.45, 1.2, 11.1, 0.25, "#5a3a22")  # floor
+    s.rect(0.45, 3.5, 11.1, 0.12, "#2c1510")  # cross beam
+    return s.text()
+
+
+def box_door():
+    """One sliding door, 2.0 x 2.5 m, drawn around its own centre."""
+    s = Svg(2.0, 2.5)
+    s.rect(0.02, 0.02, 1.96, 2.46, "#7a3427", 0.04, INK, 1.5)
+    s.rect(0.04, 2.25, 1.92, 0.2, "#934133")  # lit top
+    s.rect(0.04, 0.04, 1.92, 0.3, "#5c271d")  # shade at the foot
+    for k in range(4):
+        s.line(0.45 + k * 0.37, 0.1, 0.45 + k * 0.37, 2.4, "#5c271d", 1.2)
+    s.line(0.2, 0.15, 1.8, 2.35, "#5c271d", 2)
+    s.line(1.8, 0.15, 0.2, 2.35, "#5c271d", 2)
+    s.rect(1.7, 0.95, 0.12, 0.5, STEEL_L, 0.03, INK, 1)  # handle
+    for x in (0.15, 1.85):  # rollers
+        s.circle(x, 2.42, 0.07, STEEL, INK, 1)
+    return s.text()
+
+
+def hatch_lid(w=1.0, h=0.16):
+    """A hatch lid drawn flat, hinged at one end by the layout's pivot."""
+    s = Svg(w, h)
+    s.rect(0.01, 0.01, w - 0.02, h - 0.02, STEEL, 0.03, INK, 1.5)
+    s.rect(0.03, h * 0.55, w - 0.06, h * 0.3, STEEL_L, 0.02)
+    s.circle(0.08, h / 2, 0.04, STEEL_D)
+    s.circle(w - 0.08, h / 2, 0.04, STEEL_D)
     return s.text()
 
 
@@ -515,34 +597,74 @@ def hopper_car():
             (0.4, 2.1)], "#6b7a4a", INK, 2)
     s.poly([(0.4, 2.1), (2.5, 1.2), (4.8, 1.2), (6.0, 1.8), (7.2, 1.2), (9.5, 1.2), (11.6, 2.1), (11.6, 2.4),
             (0.4, 2.4)], "#56633b")
+    s.rect(0.45, 3.3, 11.1, 0.2, "#7f8f5a")  # lit upper band
     for k in range(8):
         s.rect(1.0 + k * 1.4, 2.3, 0.12, 1.3, "#46512f")
-    s.rect(0.3, 3.5, 11.4, 0.15, INK)
+    s.rect(0.3, 3.5, 11.4, 0.15, INK)  # roof
+    for hx in HOPPER_HATCHES:  # hatch coamings under the lids
+        s.rect(hx - 0.65, 3.6, 1.3, 0.12, STEEL_D, 0.03)
+        s.rect(hx - 0.5, 3.63, 1.0, 0.06, INK)
     for hx in (3.6, 8.3):
         s.rect(hx, 0.9, 0.8, 0.35, STEEL_D, 0.05)  # outlet gates
+        s.rect(hx + 0.1, 1.0, 0.6, 0.06, STEEL_L)
+    gauge(s, 5.85, 2.4, 0.3, 1.05)
     return s.text()
+
+
+def gauge(s, x, y, w, h):
+    """A sight gauge: the loaded picture fills its glass from the bottom."""
+    s.rect(x, y, w, h, INK, 0.05)
+    s.rect(x + 0.05, y + 0.05, w - 0.1, h - 0.1, "#c8d8de", 0.03)  # empty glass
+    for k in range(1, 4):
+        s.line(x + w, y + h * k / 4, x + w + 0.08, y + h * k / 4, STEEL_L, 1.2)
 
 
 def tank_car():
     s = Svg(12, 4.2)
     car_frame(s)
     s.rect(0.6, 1.3, 10.8, 2.3, "#2b2f36", 1.1, INK, 2)
-    s.rect(0.9, 2.9, 10.2, 0.25, "#474d57", 0.1)
+    s.rect(0.9, 2.9, 10.2, 0.25, "#474d57", 0.1)  # highlight
     s.rect(0.7, 1.3, 10.6, 0.5, "#1e2126", 0.5)
     for x in (1.6, 10.4):
         s.rect(x - 0.08, 1.3, 0.16, 2.3, STEEL)  # tank bands
-    s.rect(5.3, 3.6, 1.4, 0.45, STEEL_D, 0.08, INK, 1.5)  # dome
-    s.rect(5.1, 3.98, 1.8, 0.1, STEEL, 0.03)
+    for dx in TANK_DOMES:  # domes, their openings under the lids
+        s.rect(dx - 0.45, 3.55, 0.9, 0.42, STEEL_D, 0.08, INK, 1.5)
+        s.rect(dx - 0.4, 3.82, 0.8, 0.08, STEEL)
+        s.rect(dx - 0.3, 3.92, 0.6, 0.05, INK)
     s.line(7.2, 1.3, 7.2, 3.55, STEEL_L, 2)  # ladder
     s.line(7.5, 1.3, 7.5, 3.55, STEEL_L, 2)
     for k in range(6):
         s.line(7.2, 1.5 + k * 0.35, 7.5, 1.5 + k * 0.35, STEEL_L, 1.5)
-    s.rect(2.5, 2.1, 2.0, 0.5, "#f2c230", 0.05)  # hazard plate
+    s.rect(4.3, 2.1, 1.6, 0.5, "#f2c230", 0.05)  # hazard plate
+    s.rect(4.3, 2.1, 1.6, 0.12, "#c99c1c", 0.03)
+    gauge(s, 6.45, 1.55, 0.3, 1.8)
     return s.text()
 
 
-CARS = {"open_wagon": open_wagon, "flat_car": flat_car, "boxcar": boxcar, "hopper_car": hopper_car,
-        "tank_car": tank_car}
+def gauge_fill(w, h, colour, top):
+    """The loaded picture of a gauge: a column of the load with a lit surface."""
+    s = Svg(w, h)
+    s.rect(0, 0, w, h, colour)
+    s.rect(0, h - 0.06, w, 0.06, top)
+    s.rect(w * 0.15, 0, w * 0.15, h - 0.06, top, opacity=0.35)
+    return s.text()
+
+
+def load_zone():
+    """The marker of a shown load zone: a bright funnel with an arrow into it."""
+    s = Svg(1.2, 0.9)
+    s.poly([(0.1, 0.85), (1.1, 0.85), (0.75, 0.35), (0.45, 0.35)], "#7bd88f", INK, 1.5, opacity=0.85)
+    s.rect(0.45, 0.1, 0.3, 0.27, "#7bd88f", 0.03, INK, 1.5)
+    s.poly([(0.6, 0.05), (0.42, 0.3), (0.78, 0.3)], "#3f8f4f")
+    s.line(0.25, 0.8, 0.95, 0.8, HILITE, 1.2)
+    return s.text()
+
+
+CARS = {"open_wagon": open_wagon, "open_wagon_interior": open_wagon_interior, "flat_car": flat_car,
+        "boxcar": boxcar, "boxcar_interior": boxcar_interior, "box_door": box_door, "hopper_car": hopper_car,
+        "tank_car": tank_car, "tank_hatch": lambda: hatch_lid(1.0, 0.16), "hopper_hatch": lambda: hatch_lid(1.2, 0.14),
+        "tank_fill": lambda: gauge_fill(0.2, 1.7, "#3a2a14", "#8a6a2a"),
+        "hopper_fill": lambda: gauge_fill(0.2, 0.95, "#c9a03e", "#ecd27a"), "load_zone": load_zone}
 
 
 def car_wheel_svg(r=0.45):

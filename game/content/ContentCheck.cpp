@@ -707,6 +707,7 @@ std::vector<ContentProblem> check_content(const ContentPack& pack, const eng::Lo
   for (auto& p : check_track_root(root)) c.out.push_back(std::move(p));  // data/track
   for (ContentProblem& p : check_garage(pack, texts, root)) c.out.push_back(std::move(p));
   check_cargo_yard_content(pack, root, c.out);  // data/scenes/cargo_manipulator.json
+  check_car_layouts_against_pack(root, pack, c.out);
   return std::move(c.out);
 }
 

@@ -178,6 +178,18 @@ TEST(ContentTool, ReportsProblemsAndExitsOneAndPrintsSummaries) {
   EXPECT_EQ(WEXITSTATUS(rc), 2);
 }
 
+TEST(ContentTool, ABrokenCarLayoutIsNamedAndTheToolExitsOne) {
+  ScratchRoot broken;  // a car layout whose empty car outweighs the table's
+  std::string out = (broken.dir / "out.txt").string();
+  std::string tool = RAILHAUL_CONTENT_CHECK_EXE;
+  eng::Json doc = eng::Json::parse(read_text(broken.dir / "sprites/cars/tank_car.json"));
+  doc["empty_mass"] = 2.5;
+  std::ofstream(broken.dir / "sprites/cars/tank_car.json") << doc.dump(1);
+  int rc = std::system((tool + " " + broken.dir.string() + " >" + out + " 2>&1").c_str());
+  EXPECT_EQ(WEXITSTATUS(rc), 1);
+  EXPECT_NE(read_text(out).find("sprites/cars/tank_car.json: empty_mass"), std::string::npos) << read_text(out);
+}
+
 TEST(ContentTool, GameRefusesToStartOnABrokenPackAndNamesTheFile) {
   ScratchRoot root;
   fs::remove(root.dir / "content/regions.json");

@@ -12,6 +12,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/rigidbody2d.h"
 #include "game/Cargo_loading/Cargo_save_trigger.h"
+#include "game/Cargo_loading/Cargo_type.h"
 #include "game/Data_manager/Data_manager.h"
 #include "game/content/ContentPack.h"
 #include "engine/services/analytics.h"
@@ -135,16 +136,37 @@ TEST(TrainAssembly, SavedCarsAreRebuiltAndCoupledInOrder) {
   rh::TrainCar_controller* second = t->TrainCars[1].get();
   EXPECT_EQ(first->id_data, 0);
   EXPECT_EQ(second->id_data, 3);
-  auto* trig = first->game_object().get_component<rh::Cargo_save_trigger>();
+  rh::Cargo_save_trigger* trig = first->cargo_Save_Trigger.get();
   ASSERT_NE(trig, nullptr);
-  EXPECT_EQ(trig->cargo.size(), 2u);
+  ASSERT_EQ(trig->cargo.size(), 2u);
   EXPECT_FALSE(trig->enabled());
-  // Coupling points meet: car to locomotive, then car to car (a coupling gap apart).
+  // The pieces sit at their saved local poses in the body's frame; the body weighs the empty
+  // car (WeightOneCar) plus every piece.
+  for (size_t i = 0; i < 2; ++i) {
+    const eng::Vec3 p = trig->cargo[i]->local_position();
+    EXPECT_NEAR(p.x, a.cargo[i].position.x, 1e-5);
+    EXPECT_NEAR(p.y, a.cargo[i].position.y, 1e-5);
+    EXPECT_EQ(trig->cargo[i]->parent(), first->cargo_tr.get());
+    EXPECT_EQ(first->cargo_tr->parent(), &first->rb->game_object());
+  }
+  EXPECT_FLOAT_EQ(first->rb->mass(), s.dm->Table.WeightOneCar + 2 * s.dm->Cargos[0].weight);
+  EXPECT_FLOAT_EQ(second->rb->mass(), s.dm->Table.WeightOneCar);
+  EXPECT_EQ(trig->cargo[0]->get_component<rh::Cargo_type>()->id_data, 0);
+  // The saved record comes back the same (the run's save).
+  rh::TrainCar_cargo_settings again = first->GetTrainCar_Cargo_Settings(true);
+  ASSERT_EQ(again.cargo.size(), 2u);
+  EXPECT_EQ(again.cargo[1].position, a.cargo[1].position);
+  EXPECT_EQ(again.trainCar_id_data, 0);
+  // Coupling points meet: car to locomotive, then car to car, at coupling and after a second
+  // of standing on the line.
   auto gap = [](eng::GameObject* front, eng::GameObject* back) {
     return eng::Vec3::distance(front->position(), back->position());
   };
-  EXPECT_NEAR(gap(t->Connector_left.get(), first->Connector_right.get()), 0.4f, 0.15f);
-  EXPECT_NEAR(gap(first->Connector_left.get(), second->Connector_right.get()), 0.4f, 0.15f);
+  EXPECT_NEAR(gap(t->Connector_left.get(), first->Connector_right.get()), 0, 0.01);
+  EXPECT_NEAR(gap(first->Connector_left.get(), second->Connector_right.get()), 0, 0.01);
+  for (int i = 0; i < 50; ++i) s.world->step(0.02);
+  EXPECT_LT(gap(t->Connector_left.get(), first->Connector_right.get()), 0.05f);
+  EXPECT_LT(gap(first->Connector_left.get(), second->Connector_right.get()), 0.05f);
 }
 
 TEST(TrainAssembly, FilledCarsCountTheirPiecesFromTheCargoWeight) {

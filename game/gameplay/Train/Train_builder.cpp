@@ -11,6 +11,8 @@
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite.h"
+#include "game/Cargo_loading/Cargo_piece_factory.h"
+#include "game/Cargo_loading/Cargo_save_trigger.h"
 #include "game/gameplay/Physics_layers.h"
 #include "game/gameplay/Train/SparkOnSlide.h"
 #include "game/gameplay/TargetCam.h"
@@ -26,7 +28,8 @@ namespace {
 
 // Sorting orders inside the train's sorting layer: car and locomotive bodies, their details,
 // wheels in front, rods in front of the wheels, effects on top.
-constexpr int kOrderBody = 10, kOrderDetail = 11, kOrderWheel = 12, kOrderRod = 13, kOrderFx = 14;
+constexpr int kOrderInterior = 8, kOrderCargo = 9, kOrderBody = 10, kOrderDetail = 11, kOrderWheel = 12,
+              kOrderRod = 13, kOrderFx = 14;
 
 template <class L>
 const L* cached_layout(const std::string& rel, bool (*read)(const std::filesystem::path&, const std::string&, L&,
@@ -333,16 +336,32 @@ Train_controller* build_locomotive(const Train_data_sm& record, const Train_layo
   return t;
 }
 
-TrainCar_controller* build_car(const TrainCar_data_sm& record, eng::Vec2 position) {
+TrainCar_controller* build_car(const TrainCar_data_sm& record, eng::Vec2 position, const Car_build_options& options) {
   const Car_layout* l = car_layout(record.carTemplate.path);
   if (!l) {
     eng::log_error("Вагон {}: шаблон \"{}\" не читается", record.id, record.carTemplate.path);
     return nullptr;
   }
-  return build_car(record, *l, position);
+  return build_car(record, *l, position, options);
 }
 
-TrainCar_controller* build_car(const TrainCar_data_sm& record, const Car_layout& l, eng::Vec2 position) {
+const Layout_slots* car_slots(const Car_layout& layout, int32_t cargo_id) {
+  for (const auto& s : layout.slots)
+    if (s.cargo == cargo_id) return &s;
+  return nullptr;
+}
+
+eng::GameObject* add_car_piece(TrainCar_controller& car, const Cargo_data_sm& cargo, int32_t cargo_id, eng::Vec3 position,
+                               eng::Quat rotation) {
+  eng::GameObject* parent = car.cargo_tr ? car.cargo_tr.get() : &car.game_object();
+  eng::GameObject* piece = make_cargo_piece(eng::world(), cargo.Instantiate(cargo_id, position, rotation, false), parent);
+  if (auto* sr = piece->get_component<eng::SpriteRenderer>()) sr->order_in_layer = kOrderCargo;
+  if (Cargo_save_trigger* t = car.cargo_Save_Trigger.get()) t->cargo.push_back(piece);
+  return piece;
+}
+
+TrainCar_controller* build_car(const TrainCar_data_sm& record, const Car_layout& l, eng::Vec2 position,
+                               const Car_build_options& options) {
   eng::World& world = eng::world();
   eng::GameObject* root = world.create_object("TrainCar_" + std::to_string(record.id));
   root->set_position({position.x, position.y, 0});
@@ -350,6 +369,9 @@ TrainCar_controller* build_car(const TrainCar_data_sm& record, const Car_layout&
   root->set_tag("TrainCar");
   auto* car = root->add_component<TrainCar_controller>();
   car->id_data = record.id;
+  car->type = record.type;
+  if (!l.interior.path.empty())
+    sprite(child(root, "Interior", {l.size.x / 2, l.size.y / 2}), l.interior, l.size, kOrderInterior);
   sprite(child(root, "Body", {l.size.x / 2, l.size.y / 2}), l.body, l.size, kOrderBody);
   car->rb = body(root, l.empty_mass);
   car->all_RB.push_back(car->rb);
@@ -360,6 +382,48 @@ TrainCar_controller* build_car(const TrainCar_data_sm& record, const Car_layout&
   root->add_component<eng::BoxCollider2D>(bd);
   car->Connector_left = child(root, "Connector_left", l.connector_left);
   car->Connector_right = child(root, "Connector_right", l.connector_right);
+  // Cargo holder and trigger at the body's frame: saved piece poses are the body's local poses.
+  car->cargo_tr = child(root, "Cargo", {0, 0});
+  eng::GameObject* trig = child(root, "Cargo_trigger", {0, 0});
+  trig->set_layer(kLayerTrainCar);
+  auto* trigger = trig->add_component<Cargo_save_trigger>();
+  car->cargo_Save_Trigger = trigger;
+  if (options.loading) {
+    eng::BoxColliderDef2D area;
+    area.size = {l.cargo_area.w, l.cargo_area.h};
+    area.offset = {l.cargo_area.x + l.cargo_area.w / 2, l.cargo_area.y + l.cargo_area.h / 2};
+    area.is_trigger = true;
+    trig->add_component<eng::BoxCollider2D>(area);
+  } else {
+    trigger->set_enabled(false);
+  }
+  if (options.cargo && options.cargo_id >= 0) {
+    car->cargo_id_data = options.cargo_id;
+    if (const Layout_slots* slots = car_slots(l, options.cargo_id))
+      for (const Layout_pose& p : slots->poses)
+        add_car_piece(*car, *options.cargo, options.cargo_id, {p.x, p.y, 0}, eng::Quat::from_z_degrees(p.angle));
+  }
+  for (size_t i = 0; i < l.doors.size(); ++i) {
+    const Layout_leaf& leaf = l.doors[i];
+    eng::GameObject* d = child(root, ("Door_" + std::to_string(i)).c_str(), leaf.hinge);
+    sprite(d, leaf.sprite, leaf.size, kOrderDetail)->pivot = leaf.pivot;
+    car->Door.push_back(d);
+  }
+  for (size_t i = 0; i < l.load_zones.size(); ++i) {
+    const Layout_box& z = l.load_zones[i];
+    eng::GameObject* o = child(root, ("FluidPlace_" + std::to_string(i)).c_str(), {z.x + z.w / 2, z.y + z.h / 2});
+    sprite(o, l.load_zone, {z.w, z.h}, kOrderFx);
+    o->set_active(false);
+    car->LoadZone.push_back(o);
+  }
+  if (!l.loaded.sprite.path.empty()) {
+    const Layout_box& b = l.loaded.box;
+    eng::GameObject* o = child(root, "CargoLoaded", {b.x + b.w / 2, b.y});
+    auto* sr = sprite(o, l.loaded.sprite, {b.w, b.h}, kOrderDetail);
+    sr->pivot = {0.5f, 0.0f};  // filled from the bottom
+    car->CargoLoadedSprite = sr;
+    car->setFullnes(0);
+  }
   auto material = std::make_shared<eng::PhysicsMaterial2D>("car_wheel", l.wheel_friction);
   for (const auto& wpos : l.wheels) {
     eng::GameObject* wo = child(root, "Wheel", wpos, -0.02f);
@@ -386,7 +450,7 @@ TrainCar_controller* build_car(const TrainCar_data_sm& record, const Car_layout&
     car->all_RB.push_back(wb);
   }
   eng::SpringJointDef2D sd;
-  sd.anchor = l.connector_right;
+  sd.anchor = {l.connector_right.x - kCouplingGap, l.connector_right.y};
   sd.auto_configure_connected_anchor = false;
   sd.auto_configure_distance = false;
   sd.distance = kCouplingGap;
@@ -419,14 +483,14 @@ void couple_car(TrainCar_controller& car, Train_controller& train) {
   const eng::Vec3 ap = aheadObj.position();
   const eng::Vec3 cp = car.game_object().position();
   const float cs = car.game_object().lossy_scale().x;
-  // The car's front coupling point a coupling gap behind the rear one of the body ahead.
-  const eng::Vec3 delta{ap.x + s * c.x - kCouplingGap - (cp.x + cs * r.x), ap.y + s * c.y - (cp.y + cs * r.y), 0};
+  // The car's front coupling point on the rear one of the body ahead.
+  const eng::Vec3 delta{ap.x + s * c.x - (cp.x + cs * r.x), ap.y + s * c.y - (cp.y + cs * r.y), 0};
   car.game_object().translate(delta);
   for (auto& rb : car.all_RB)
     if (rb) rb->set_velocity(ahead->velocity());
   if (car.Connector) {
     car.Connector->set_connected_body(ahead);
-    car.Connector->set_anchor({r.x, r.y});
+    car.Connector->set_anchor({r.x - kCouplingGap, r.y});
     car.Connector->set_connected_anchor({c.x, c.y});
     car.Connector->set_enabled(true);
   }

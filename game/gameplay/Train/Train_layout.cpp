@@ -56,6 +56,27 @@ struct Rules {
     range(field + ".x", p.x, 0, size.x);
     range(field + ".y", p.y, -1, size.y);
   }
+  // Both coupling points at the common coupling height, at the template's two ends, so that a
+  // car's front point meets the point of the body ahead.
+  void coupling(eng::Vec2 left, eng::Vec2 right, eng::Vec2 size) {
+    for (auto [name, p] : {std::pair{"connector_left", left}, {"connector_right", right}})
+      if (std::fabs(p.y - kCouplingHeight) > 1e-3f)
+        out.push_back({file, std::string(name) + ".y",
+                       fmt::format("{} must be the coupling height {}: every template couples there", p.y,
+                                   kCouplingHeight)});
+    if (std::fabs(left.x) > 0.3f) out.push_back({file, "connector_left.x", "the rear coupling point is at the left end"});
+    if (std::fabs(right.x - size.x) > 0.3f)
+      out.push_back({file, "connector_right.x", "the front coupling point is at the right end"});
+  }
+  void optional_sprite(const std::string& field, const eng::AssetRef& ref) {
+    if (!ref.path.empty()) sprite(field, ref);
+  }
+  void box(const std::string& field, const Layout_box& b, eng::Vec2 size) {
+    range(field + ".w", b.w, 0.1, size.x);
+    range(field + ".h", b.h, 0.1, size.y + 2);
+    inside(field, {b.x, b.y}, size);
+    range(field + ".x + w", b.x + b.w, 0, size.x);
+  }
   // The wheels stand on the rail top (y = radius), in order along the body, at least two.
   void wheels(const std::vector<eng::Vec2>& w, float radius, eng::Vec2 size) {
     if (w.size() < 2) out.push_back({file, "wheels", "a template stands on at least two wheels"});
@@ -106,6 +127,7 @@ void check_train_layout(const fs::path& root, const std::string& rel, const Trai
   for (size_t i = 0; i < l.sand_jets.size(); ++i) r.inside(fmt::format("sand_jets[{}]", i), l.sand_jets[i], l.size);
   r.inside("connector_left", l.connector_left, l.size);
   r.inside("connector_right", l.connector_right, l.size);
+  r.coupling(l.connector_left, l.connector_right, l.size);
   r.inside("spawn_point", l.spawn_point, l.size);
   r.inside("target_cam", l.target_cam, l.size);
   r.range("body_mass", l.body_mass, 0.5, 100);
@@ -141,9 +163,45 @@ void check_car_layout(const fs::path& root, const std::string& rel, const Car_la
   r.sprite("wheel", l.wheel);
   r.range("wheel_radius", l.wheel_radius, 0.2, 1.5);
   r.wheels(l.wheels, l.wheel_radius, l.size);
-  r.range("doors", l.doors, 0, 8);
+  r.optional_sprite("interior", l.interior);
+  r.box("cargo_area", l.cargo_area, l.size);
+  const Layout_box& a = l.cargo_area;
+  for (size_t i = 0; i < l.slots.size(); ++i) {
+    const auto& set = l.slots[i];
+    const std::string at = fmt::format("slots[{}]", i);
+    if (set.poses.empty()) problems.push_back({rel, at + ".poses", "a slot cargo has one pose at least"});
+    for (size_t k = 0; k < set.poses.size(); ++k) {
+      const Layout_pose& p = set.poses[k];
+      const std::string pk = fmt::format("{}.poses[{}]", at, k);
+      if (!std::isfinite(p.x) || !std::isfinite(p.y) || p.x < a.x || p.x > a.x + a.w || p.y < a.y || p.y > a.y + a.h)
+        problems.push_back({rel, pk, fmt::format("({}, {}) is outside the cargo area", p.x, p.y)});
+      r.range(pk + ".angle", p.angle, -180, 180);
+    }
+    for (size_t j = 0; j < i; ++j)
+      if (l.slots[j].cargo == set.cargo)
+        problems.push_back({rel, at + ".cargo", fmt::format("cargo {} has two slot lists", set.cargo)});
+  }
+  if (l.doors.size() > 8) problems.push_back({rel, "doors", "at most 8 leaves"});
+  for (size_t i = 0; i < l.doors.size(); ++i) {
+    const std::string at = fmt::format("doors[{}]", i);
+    r.sprite(at + ".sprite", l.doors[i].sprite);
+    r.inside(at + ".hinge", l.doors[i].hinge, {l.size.x, l.size.y + 1});
+    r.range(at + ".size.x", l.doors[i].size.x, 0.05, l.size.x);
+    r.range(at + ".size.y", l.doors[i].size.y, 0.05, l.size.y);
+    r.range(at + ".pivot.x", l.doors[i].pivot.x, 0, 1);
+    r.range(at + ".pivot.y", l.doors[i].pivot.y, 0, 1);
+  }
+  if (l.load_zones.size() > 4) problems.push_back({rel, "load_zones", "at most 4 load zones"});
+  for (size_t i = 0; i < l.load_zones.size(); ++i) r.box(fmt::format("load_zones[{}]", i), l.load_zones[i], l.size);
+  if (!l.load_zones.empty()) r.sprite("load_zone", l.load_zone);
+  else r.optional_sprite("load_zone", l.load_zone);
+  if (!l.loaded.sprite.path.empty()) {
+    r.sprite("loaded.sprite", l.loaded.sprite);
+    r.box("loaded.box", l.loaded.box, l.size);
+  }
   r.inside("connector_left", l.connector_left, l.size);
   r.inside("connector_right", l.connector_right, l.size);
+  r.coupling(l.connector_left, l.connector_right, l.size);
   r.range("empty_mass", l.empty_mass, 0.1, 50);
   r.range("wheel_mass", l.wheel_mass, 0.01, 10);
   r.spring("suspension", l.suspension);

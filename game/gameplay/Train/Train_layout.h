@@ -82,25 +82,69 @@ struct Train_layout {
   bool operator==(const Train_layout&) const = default;
 };
 
+// One pose of a cargo piece in a car: its centre (metres, the car's frame) and its angle.
+struct Layout_pose {
+  float x = 0, y = 0, angle = 0;
+  RH_SAVED_FIELDS(x, y, angle)
+  bool operator==(const Layout_pose&) const = default;
+};
+
+// The slots of one slot cargo (gripper, liquid and small-bulk cargos) in a car: one pose per
+// piece of a full car, ceil(MaxWeightCargoInOneCar / the cargo's weight) of them.
+struct Layout_slots {
+  int32_t cargo = 0;  // cargo record id
+  std::vector<Layout_pose> poses;
+  RH_SAVED_FIELDS(cargo, poses)
+  bool operator==(const Layout_slots&) const = default;
+};
+
+// A door leaf or hatch lid: its sprite, the point it slides or turns about (the car's frame),
+// its drawn size and the sprite's pivot on that point (0..1 of the size).
+struct Layout_leaf {
+  eng::AssetRef sprite;
+  eng::Vec2 hinge{0, 0};
+  eng::Vec2 size{1, 1};
+  eng::Vec2 pivot{0.5f, 0.5f};
+  RH_SAVED_FIELDS(sprite, hinge, size, pivot)
+  bool operator==(const Layout_leaf&) const = default;
+};
+
+// A picture in a box of the car's frame; an empty sprite means none.
+struct Layout_picture {
+  eng::AssetRef sprite;
+  Layout_box box;
+  RH_SAVED_FIELDS(sprite, box)
+  bool operator==(const Layout_picture&) const = default;
+};
+
+// Every template couples at this height above the rail top (metres): the coupling points of a
+// locomotive and of a car meet.
+inline constexpr float kCouplingHeight = 1.0f;
+
 struct Car_layout {
   float pixels_per_metre = 32;
   eng::Vec2 size{12, 4};
   eng::AssetRef body;
+  eng::AssetRef interior;  // drawn behind the cargo (the far wall seen through open doors); "" none
   eng::AssetRef wheel;
   float wheel_radius = 0.45f;
   std::vector<eng::Vec2> wheels;
-  Layout_box cargo_area;
-  int32_t doors = 0;
-  eng::Vec2 connector_left{0, 1.4f}, connector_right{12, 1.4f};
-  float empty_mass = 1.5f;  // the empty car in the run
+  Layout_box cargo_area;             // the cargo trigger area (the car's frame)
+  std::vector<Layout_slots> slots;   // per slot cargo the car kind carries
+  std::vector<Layout_leaf> doors;    // sliding doors (boxcar) or hatch lids (tank, hopper)
+  std::vector<Layout_box> load_zones;  // where poured cargo goes in (tank, hopper: 2..4)
+  eng::AssetRef load_zone;           // the marker drawn on a shown load zone; "" without zones
+  Layout_picture loaded;             // the whole load in one picture, filled from the bottom
+  eng::Vec2 connector_left{0, kCouplingHeight}, connector_right{12, kCouplingHeight};
+  float empty_mass = 1.5f;  // the empty car's body; equals the table's WeightOneCar
   float wheel_mass = 0.15f;
   Layout_spring suspension;
   Layout_spring coupling;  // the spring joint to the body ahead
   float wheel_friction = 1;
   float LengthRay = 0.1f;
 
-  RH_SAVED_FIELDS(pixels_per_metre, size, body, wheel, wheel_radius, wheels, cargo_area, doors, connector_left,
-                  connector_right, empty_mass, wheel_mass, suspension, coupling, wheel_friction, LengthRay)
+  RH_SAVED_FIELDS(pixels_per_metre, size, body, interior, wheel, wheel_radius, wheels, cargo_area, slots, doors,
+                  load_zones, load_zone, loaded, connector_left, connector_right, empty_mass, wheel_mass, suspension, coupling, wheel_friction, LengthRay)
   bool operator==(const Car_layout&) const = default;
 };
 
@@ -131,6 +175,15 @@ void check_train_layout(const std::filesystem::path& root, const std::string& re
                         std::vector<ContentProblem>& problems);
 void check_car_layout(const std::filesystem::path& root, const std::string& rel, const Car_layout& l,
                       std::vector<ContentProblem>& problems);
+// The rules between a car layout and the pack (game/gameplay/Train/Car_layout_check.cpp): the
+// empty mass is the table's WeightOneCar; every slot cargo of the car's kind has its
+// ceil(MaxWeightCargoInOneCar / weight) poses inside the cargo area and no other cargo has
+// slots; liquid and small-bulk cars have 2..4 load zones and a loaded picture, other kinds none.
+// Pieces in a full car of a cargo: ceil(maxWeight / weight); 0 for a weight that is not a
+// finite number above 0.
+int slot_count(float maxWeight, float weight);
+void check_car_layouts_against_pack(const std::filesystem::path& root, const ContentPack& pack,
+                                    std::vector<ContentProblem>& problems);
 // Reads (strictly, without the range rules) every layout the pack's locomotives and cars name,
 // so that the game refuses to start on a layout with a figure missing.
 void read_template_layouts(const std::filesystem::path& root, const ContentPack& pack,

@@ -1,5 +1,6 @@
 #include "game/gameplay/Train/Train_manager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -9,6 +10,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/follow_camera.h"
+#include "engine/render/sprite.h"
 #include "game/Cargo_loading/Cargo_piece_factory.h"
 #include "game/Cargo_loading/Cargo_save_trigger.h"
 #include "game/Cargo_loading/Cargo_type.h"
@@ -163,13 +165,21 @@ void Train_manager::lay_start_piece(eng::Vec2 at) {
   Start_piece = go;
 }
 
-TrainCar_controller* Train_manager::Inst_TrainCar(int32_t id) {
+TrainCar_controller* Train_manager::Inst_TrainCar(int32_t id, int32_t cargoId) {
   if (!data_manager || id < 0 || static_cast<size_t>(id) >= data_manager->TrainCars.size()) {
     eng::log_error("Вагона с id {} нет в системе данных", id);
     return nullptr;
   }
-  TrainCar_controller* car = build_car(data_manager->TrainCars[static_cast<size_t>(id)], {0, 0});
-  if (car) car->id_data = id;
+  Car_build_options options;
+  if (cargoId >= 0 && static_cast<size_t>(cargoId) < data_manager->Cargos.size()) {
+    options.cargo_id = cargoId;
+    options.cargo = &data_manager->Cargos[static_cast<size_t>(cargoId)];
+  }
+  TrainCar_controller* car = build_car(data_manager->TrainCars[static_cast<size_t>(id)], {0, 0}, options);
+  if (car) {
+    car->id_data = id;
+    car->data_manager = data_manager;
+  }
   return car;
 }
 
@@ -179,14 +189,9 @@ bool Train_manager::Inst_Cargo(int32_t id, eng::Vec3 position, eng::Quat rotatio
     return false;
   }
   const Cargo_data_sm& record = data_manager->Cargos[static_cast<size_t>(id)];
-  eng::GameObject* parent = car.rb ? &car.rb->game_object() : &car.game_object();
-  eng::GameObject* piece = make_cargo_piece(eng::world(), record.Instantiate(id, position, rotation, false), parent);
+  eng::GameObject* piece = add_car_piece(car, record, id, position, rotation);
   piece->get_component<Cargo_type>()->RemoveSprite = false;  // our pieces are their own picture
   if (car.rb) car.rb->set_mass(car.rb->mass() + record.weight);
-  Cargo_save_trigger* trigger = car.game_object().get_component<Cargo_save_trigger>();
-  if (!trigger) trigger = car.game_object().add_component<Cargo_save_trigger>();
-  trigger->set_enabled(false);
-  trigger->cargo.push_back(piece);
   return true;
 }
 
@@ -195,8 +200,12 @@ TrainCar_controller* Train_manager::AddTrainCar(int32_t carId, Train_controller&
   TrainCar_controller* car = Inst_TrainCar(carId);
   if (!car) return nullptr;
   car->isAddMission = isAddmission;
+  if (auto* loaded = car->CargoLoadedSprite.get()) loaded->game_object().set_active(false);
   if (cargo)
     for (const Cargo_type_saver& p : *cargo) Inst_Cargo(p.id_data, p.position, p.rotation, *car);
+  if (auto* t = car->cargo_Save_Trigger.get())
+    if (!t->cargo.empty())
+      if (auto* first = t->cargo.front()->get_component<Cargo_type>()) car->cargo_id_data = first->id_data;
   connect_trainCar(*car, train);
   return car;
 }
@@ -215,7 +224,8 @@ std::vector<int> Train_manager::AddTrainCarCargo(Train_controller& train, int32_
   const FullCar* row = &FullCarsCargo.front();
   for (const FullCar& r : FullCarsCargo)
     if (r.id_data_cargo == cargoId) row = &r;
-  const float weight = data_manager->Cargos[static_cast<size_t>(cargoId)].weight;
+  const Cargo_data_sm& cargo = data_manager->Cargos[static_cast<size_t>(cargoId)];
+  const float weight = cargo.weight;
   const float maxW = data_manager->Table.MaxWeightCargoInOneCar;
   // Pieces per full car from a usable weight only, never more than the template holds.
   int perCar = row->pieces;
@@ -228,14 +238,27 @@ std::vector<int> Train_manager::AddTrainCarCargo(Train_controller& train, int32_
   float left = fraction;
   for (int i = 0; i < cars; ++i) {
     const float share = std::clamp(left, 0.0f, 1.0f);
-    TrainCar_controller* car = Inst_TrainCar(row->id_data_car);
+    // The full-car template: the car with the cargo's slots, else (loose cargo) a heap of the
+    // row's pieces over the car's cargo area; then loadCargo keeps the lowest ones.
+    TrainCar_controller* car = Inst_TrainCar(row->id_data_car, cargoId);
     if (!car) break;
-    // The full-car template: every piece of the row, then loadCargo keeps the lowest ones.
-    for (int k = 0; k < row->pieces; ++k)
-      Inst_Cargo(cargoId, {-2.1f + 1.4f * float(k % 4), 0.9f + 1.1f * float(k / 4), 0}, {}, *car);
+    Cargo_save_trigger* trigger = car->cargo_Save_Trigger.get();
+    if (trigger && trigger->cargo.empty()) {
+      const Car_layout* l = car_layout(data_manager->TrainCars[static_cast<size_t>(row->id_data_car)].carTemplate.path);
+      const Layout_box area = l ? l->cargo_area : Layout_box{1, 1.2f, 10, 2.4f};
+      const int across = std::max(1, static_cast<int>(area.w / kCargoPieceSize));
+      for (int k = 0; k < row->pieces; ++k) {
+        const int col = k % across, layer = k / across;
+        const float x = area.x + kCargoPieceSize * (0.5f + col) + (area.w - across * kCargoPieceSize) / 2 +
+                        (layer % 2 ? kCargoPieceSize / 2 : 0);
+        const float y = area.y + kCargoPieceSize * (0.5f + 0.8f * layer);
+        add_car_piece(*car, cargo, cargoId, {std::min(x, area.x + area.w - kCargoPieceSize / 2), y, 0}, {});
+      }
+    }
     const int count = static_cast<int>(std::ceil(perCar * share - 1e-4f));
     loadCargo(*car, count, cargoId);
     train.all_weight += share * maxW + data_manager->Table.WeightOneCar;
+    if (trigger) trigger->set_enabled(false);
     car->isAddMission = isAddmission;
     connect_trainCar(*car, train);
     counts.push_back(count);
@@ -245,33 +268,40 @@ std::vector<int> Train_manager::AddTrainCarCargo(Train_controller& train, int32_
 }
 
 void Train_manager::loadCargo(TrainCar_controller& car, int count, int32_t cargoId) {
-  Cargo_save_trigger* trigger = car.game_object().get_component<Cargo_save_trigger>();
-  if (!trigger) return;
+  Cargo_save_trigger* trigger = car.cargo_Save_Trigger.get();
+  eng::GameObject* holder = car.cargo_tr.get();
+  if (!trigger || !holder) return;
   std::vector<eng::GameObject*> pieces;
-  for (auto& h : trigger->cargo)
-    if (h && h->active_self()) pieces.push_back(h.get());
+  for (eng::GameObject* o : holder->children())
+    if (o->active_self() && o->get_component<Cargo_type>()) pieces.push_back(o);
   const int n = static_cast<int>(pieces.size());
   if (count > n) {
     eng::log_info("Невозможно добавить столько груза в один вагон. {}/{}", count, n);
     count = n;
   }
   std::stable_sort(pieces.begin(), pieces.end(), [](eng::GameObject* a, eng::GameObject* b) {
-    return a->position().y > b->position().y;  // highest first
+    return a->get_component<Cargo_type>()->CompareTo(*b->get_component<Cargo_type>()) < 0;  // highest first
   });
-  // The template's pieces carried their mass already: take off the ones removed.
-  const float weight = data_manager && static_cast<size_t>(cargoId) < data_manager->Cargos.size()
+  const float weight = data_manager && cargoId >= 0 && static_cast<size_t>(cargoId) < data_manager->Cargos.size()
                            ? data_manager->Cargos[static_cast<size_t>(cargoId)].weight
                            : 0.0f;
-  trigger->cargo.clear();
+  if (auto* loaded = car.CargoLoadedSprite.get()) loaded->game_object().set_active(false);
+  std::vector<eng::GameObject*> removed;
   for (int i = 0; i < n; ++i) {
     if (i < n - count) {
-      pieces[i]->set_active(false);
-      eng::world().destroy(pieces[i]);
-      if (car.rb) car.rb->set_mass(car.rb->mass() - weight);
-    } else {
-      trigger->cargo.push_back(pieces[i]);
+      pieces[static_cast<size_t>(i)]->set_active(false);
+      removed.push_back(pieces[static_cast<size_t>(i)]);
+    } else if (car.rb) {
+      car.rb->set_mass(car.rb->mass() + weight);
     }
   }
+  // The trigger's list is rebuilt from the holder's children, in child order.
+  trigger->cargo.clear();
+  for (eng::GameObject* o : holder->children())
+    if (std::find(removed.begin(), removed.end(), o) == removed.end() && o->get_component<Cargo_type>())
+      trigger->cargo.push_back(o);
+  for (eng::GameObject* o : removed) eng::world().destroy(o);
+  if (cargoId >= 0) car.cargo_id_data = cargoId;
 }
 
 void Train_manager::connect_trainCar(TrainCar_controller& car, Train_controller& train) { couple_car(car, train); }

@@ -63,13 +63,17 @@ class Train_manager : public eng::Component {
 
   void Init(Data_manager* data);
   Train_controller* Inst_Train(int32_t id);
-  TrainCar_controller* Inst_TrainCar(int32_t id);
+  // The car of record `id`; with `cargoId` a cargo record, the full-car template of that cargo
+  // (every slot piece shown, no piece weight on the body yet).
+  TrainCar_controller* Inst_TrainCar(int32_t id, int32_t cargoId = -1);
   // False (logged) for an unknown cargo record: the piece is skipped.
   bool Inst_Cargo(int32_t id, eng::Vec3 position, eng::Quat rotation, TrainCar_controller& car);
   TrainCar_controller* AddTrainCar(int32_t carId, Train_controller& train, const std::vector<Cargo_type_saver>* cargo,
                                    bool isAddmission);
   // Couples ceil(fraction) filled cars; returns the piece count of each car coupled.
   std::vector<int> AddTrainCarCargo(Train_controller& train, int32_t cargoId, float fraction, bool isAddmission);
+  // Keeps the lowest `count` pieces of a full-car template (their weight added to the body),
+  // destroys the others and lists the kept ones in the trigger in the holder's child order.
   void loadCargo(TrainCar_controller& car, int count, int32_t cargoId);
   void connect_trainCar(TrainCar_controller& car, Train_controller& train);
   void LeftCamera();
