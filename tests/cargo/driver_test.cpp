@@ -9,8 +9,10 @@
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/graphic.h"
 #include "game/ADS/AppLovinBase.h"
-#include "game/Cargo_loading/Loader/Loader_settings.h"
+#include "game/Cargo_loading/Cargo_piece_factory.h"
+#include "game/Cargo_loading/Cargo_type.h"
 #include "game/Cargo_loading/Timer/CargoLoadTimer.h"
 #include "game/Cargo_loading/Train_car_manager.h"
 #include "game/Cargo_loading/Yard/Spawn_place.h"
@@ -63,7 +65,10 @@ struct Loading : yard_test::Env {
     yard->bulk_spawn = start;
     yard->RequestCargo_t = world->create_object("req")->add_component<eng::Text>();
     yard->makePiece = [this](int32_t id, eng::Vec3 pos, float rot, eng::GameObject* parent) {
-      return rh::make_yard_piece(*world, rh::Loader_content::get(), dm->Cargos[size_t(id)], id, pos, rot, parent);
+      const rh::Cargo_data_sm& c = dm->Cargos[size_t(id)];
+      eng::GameObject* o = rh::make_cargo_piece(*world, c.Instantiate(id, pos, eng::Quat::from_z_degrees(rot), true), parent);
+      o->set_layer(rh::kLayerCargo);
+      return o;
     };
     driver->spawner_place = yard;
     timer = logic->add_component<rh::CargoLoadTimer>();
@@ -279,6 +284,7 @@ TEST(LoadingDriver, ALateGameStateKeepsTheDriversOwnCars) {
   rh::Data_manager::Instance = nullptr;
   auto* keeper = L.world->create_object("TD_cheker")->add_component<rh::TD_cheker>();
   keeper->transferData = L.td;
+  keeper->data.reset();  // nothing loaded yet
   L.driver->transferData_cheker = keeper;
   L.steps(1);
   EXPECT_FALSE(L.car());
@@ -326,8 +332,7 @@ TEST(LoadingDriver, ALoadedCarIsRebuiltByTheRunAsItWasRecorded) {
   L.arrive();
   const eng::Vec3 car_at = L.car()->game_object().position();
   for (int i = 0; i < 6; ++i) {
-    L.yard->makePiece(0, {car_at.x + 2.0f + 1.6f * float(i % 5), car_at.y + 3.0f + 1.6f * float(i / 5), 0}, 7.0f * i,
-                      nullptr);
+    L.yard->makePiece(0, {car_at.x + 1.5f + 1.6f * float(i), car_at.y + 3.0f, 0}, 7.0f * float(i), nullptr);
   }
   L.seconds(4);
   ASSERT_EQ(L.driver->TrainCars.size(), 1u);
