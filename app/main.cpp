@@ -17,6 +17,7 @@
 #include "engine/services/metrics.h"
 #include "game/AppMetricaActivator.h"
 #include "game/Cargo_loading/Cargo_yard_settings.h"
+#include "game/Cargo_loading/Loader/Loader_content.h"
 #include "game/CrashlyticsInit.h"
 #include "game/Data_manager/Data_manager.h"
 #include "game/Game.h"
@@ -124,6 +125,17 @@ int main(int argc, char** argv) {
       return 1;
     }
     rh::Cargo_yard_settings::install(&yard);
+  }
+  // The loaders' sections of the same file.
+  static rh::Loader_content loaders;
+  {
+    std::vector<rh::ContentProblem> loader_problems;
+    if (!rh::read_loader_content(eng::paths::content_dir(), &content, loaders, loader_problems)) {
+      for (const auto& p : loader_problems) eng::log_error("content: {}", p.text());
+      eng::log::close_file();
+      return 1;
+    }
+    rh::Loader_content::install(&loaders);
   }
 
   int code = 0;

@@ -2,6 +2,7 @@
 #include "game/content/ContentCheck.h"
 
 #include "game/Cargo_loading/Cargo_yard_settings.h"
+#include "game/Cargo_loading/Loader/Loader_content.h"
 #include "game/scenes/Gameplay_cab.h"
 #include "game/menu/Garage_settings.h"
 #include "game/map/Map_scene_values.h"
@@ -707,6 +708,7 @@ std::vector<ContentProblem> check_content(const ContentPack& pack, const eng::Lo
   for (auto& p : check_track_root(root)) c.out.push_back(std::move(p));  // data/track
   for (ContentProblem& p : check_garage(pack, texts, root)) c.out.push_back(std::move(p));
   check_cargo_yard_content(pack, root, c.out);  // data/scenes/cargo_manipulator.json
+  check_loader_content(pack, root, c.out);      // its "loaders" and "pieces"
   check_car_layouts_against_pack(root, pack, c.out);
   return std::move(c.out);
 }

@@ -11,6 +11,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/sprite.h"
 #include "engine/ui/selectable.h"
 #include "game/Cargo_loading/Cargo_loading_driver.h"
 #include "game/Cargo_loading/Yard/CargoReturner.h"
@@ -67,6 +68,8 @@ void Manipulator::setType(cagro_type type, int32_t id) {
     case cagro_type::bulk:
     case cagro_type::bulk_small:
       showForm(Bulk_go.get(), Bulk_Collider);
+      if (BucketArt) BucketArt->set_active(type == cagro_type::bulk || !ChuteArt);
+      if (ChuteArt) ChuteArt->set_active(type == cagro_type::bulk_small);
       MoveSpeed = MoveSpeedBulk;
       maxValue = MoveSpeedBulk;
       break;
@@ -89,13 +92,30 @@ void Manipulator::move(float delta_x, float delta_y) { vector = {delta_x * MoveS
 void Manipulator::moveHorizontal(float delta_x, float) { vector.x = delta_x * MoveSpeed; }
 void Manipulator::moveHVertical(float, float delta_y) { vector.y = delta_y * MoveSpeed; }
 
+eng::Vec2 Manipulator::inArea(eng::Vec2 v) const {
+  const eng::Rigidbody2D* rb = main.get();
+  const float dt = eng::time().fixed_delta_time;
+  if (!rb || dt <= 0 || !(moveAreaMax.x > moveAreaMin.x && moveAreaMax.y > moveAreaMin.y)) return v;
+  const eng::Vec2 p = rb->position();
+  // Up to the edge and no further; a loader outside (placed by code) may only come back in.
+  auto axis = [dt](float at, float speed, float lo, float hi) {
+    if (speed > 0) return at >= hi ? 0.0f : std::min(speed, (hi - at) / dt);
+    if (speed < 0) return at <= lo ? 0.0f : std::max(speed, (lo - at) / dt);
+    return 0.0f;
+  };
+  return {axis(p.x, v.x, moveAreaMin.x, moveAreaMax.x), axis(p.y, v.y, moveAreaMin.y, moveAreaMax.y)};
+}
+
 void Manipulator::fixed_update() {
-  if (eng::Rigidbody2D* rb = main.get()) rb->set_velocity(isLock ? eng::Vec2{0, 0} : eng::Vec2{vector.x, vector.y});
+  const eng::Vec2 asked{vector.x, vector.y};
+  const eng::Vec2 v = isLock ? eng::Vec2{0, 0} : inArea(asked);
+  if (eng::Rigidbody2D* rb = main.get()) rb->set_velocity(v);
   // Held pieces keep up with the joystick, also while the loader itself is locked.
+  const eng::Vec2 held = isLock ? asked : v;
   for (auto& h : FixedJoint2Ds) {
     eng::FixedJoint2D* j = h.get();
     if (!j || !j->is_active_and_enabled()) continue;
-    if (auto* piece = j->game_object().get_component<eng::Rigidbody2D>()) piece->set_velocity({vector.x, vector.y});
+    if (auto* piece = j->game_object().get_component<eng::Rigidbody2D>()) piece->set_velocity(held);
   }
 }
 
@@ -119,6 +139,16 @@ void Manipulator::update() {
   }
   sounds();
   turnWheels();
+  stretchCable();
+}
+
+void Manipulator::stretchCable() {
+  eng::GameObject* cable = Cable.get();
+  eng::GameObject* top = horizontal.get();
+  if (!cable || !top) return;
+  const eng::Vec3 a = top->position(), b = game_object().position();
+  cable->set_position({b.x, (a.y + b.y) * 0.5f, cable->position().z});
+  if (auto* sr = cable->get_component<eng::SpriteRenderer>()) sr->size.y = std::max(0.01f, a.y - b.y);
 }
 
 void Manipulator::sounds() {

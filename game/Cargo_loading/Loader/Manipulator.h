@@ -74,6 +74,12 @@ class Manipulator : public eng::Component {
   eng::Vec3 new_pos{0, 0, 0}, rot{0, 0, 0}, oldPos{0, 0, 0};
   // The physics layer the yard puts gripper pieces on; the rays see only its bit.
   int cargoLayer = 11;
+  // Where the body may go (an empty box: anywhere): the joystick's push stops at the edges.
+  eng::Vec2 moveAreaMin{0, 0}, moveAreaMax{0, 0};
+  // The bucket form's pictures: the bucket for bulk, the chute for small bulk (either may be unset).
+  eng::Handle<eng::GameObject> BucketArt, ChuteArt;
+  // A picture stretched from the rail part down to the loader each frame (may be unset).
+  eng::Handle<eng::GameObject> Cable;
 
   void awake() override;
   void fixed_update() override;
@@ -104,6 +110,8 @@ class Manipulator : public eng::Component {
   void showToggle();
   void sounds();
   void turnWheels();
+  void stretchCable();
+  eng::Vec2 inArea(eng::Vec2 velocity) const;
   bool waitsForCargo() const;
   float soundVolume() const;
   eng::Routine animRoutine();
