@@ -18,7 +18,7 @@
 #include "game/Cargo_loading/Cargo_save_trigger.h"
 #include "game/Cargo_loading/Cargo_type.h"
 #include "game/Cargo_loading/Cargo_yard_settings.h"
-#include "game/Cargo_loading/Loader/Loader_settings.h"
+#include "game/Cargo_loading/Loader/Loader_content.h"
 #include "game/Cargo_loading/Train_car_manager.h"
 #include "game/Cargo_loading/Yard/Spawn_place.h"
 #include "game/Data_manager/Data_manager.h"

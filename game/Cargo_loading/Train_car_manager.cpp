@@ -77,6 +77,9 @@ void Train_car_manager::Init(Data_manager& dm) {
   if (Spawn_place* yard = spawner_place.get()) {
     yard->Train_Car_Manager = this;
     yard->Init(dm);
+    const Yard_row* row = yard->currentRow();
+    eng::log_info("Train_car_manager: строка {} (груз {}, вагон {}), {} шт. на {:.2f}", yard->Id_cargo,
+                  row ? row->id_data_cargo : -1, id_data, yard->allCountCargoPlaces, yard->requested_weight);
   }
   if (Arrow_indicator* g = TrainWeight.get()) {
     const Train_data_sm* train = dm.GetTrain(td ? td->id_train : -1);

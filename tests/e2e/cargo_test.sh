@@ -24,7 +24,7 @@ check "broken yard file names file and field" grep -q "scenes/cargo_manipulator.
 d="$work/empty"; mkdir -p "$d"
 "$game" --headless --seed 1 --data-dir "$d" --scene Cargo_manipulator --frames 200 >"$d.out" 2>"$d.err"
 check "empty data folder runs the yard" test $? -eq 0
-check "row 0 without a mission" grep -q "Spawn_place: row 0" "$d/log.txt"
+check "row 0 without a mission" grep -q "Train_car_manager: строка 0 (груз 0, вагон 0)" "$d/log.txt"
 
 [ "$variant" = developer ] || { echo "cargo e2e: the loadings need the developer build"; exit "$failures"; }
 
