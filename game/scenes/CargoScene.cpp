@@ -139,8 +139,7 @@ Yard_world build_yard_world(eng::Scene& scene, const Cargo_yard_settings& ys) {
   dock->add_component<eng::BoxCollider2D>(db);
   sprite(dock, ys.sprites.dock.path, pts.dock.size, -3);
   // The ground area: pieces dropped beside the car are cleared (bulk) or sent home (gripper).
-  eng::GameObject* area = scene.create_object("Ground_area");
-  area->set_layer(kLayerTrigger);
+  eng::GameObject* area = scene.create_object("Ground_area");  // default layer: it meets the pieces
   area->set_position({pts.ground_area.center.x, pts.ground_area.center.y, 0});
   eng::BoxColliderDef2D ab;
   ab.size = pts.ground_area.size;

@@ -401,10 +401,7 @@ std::vector<TrainCar_cargo_settings> Train_controller::save_cars() const {
   std::vector<TrainCar_cargo_settings> out;
   for (const auto& car : TrainCars) {
     if (!car) continue;
-    TrainCar_cargo_settings c;
-    c.trainCar_id_data = car->id_data;
-    c.isAddmission = car->isAddMission;
-    out.push_back(c);
+    out.push_back(car->GetTrainCar_Cargo_Settings(true));  // the car, its add-on flag and its pieces
   }
   return out;
 }
