@@ -199,6 +199,10 @@ void Train_car_manager::onArrival() {
   if (Manipulator* m = manipulator.get()) m->isLock = false;
   isWaitCargo = true;
   car->openDoor();
+  // Standing, the car's bodies take part in the physics again: our physics reports no contact
+  // between two kinematic bodies, and the loader's hose and chute meet the car's filling places
+  // only so. The brakes hold it.
+  setBodiesKinematic(false);
   setCollidersOn(true);
   if (CargoLoadTimer* timer = TimerLoad.get()) {
     const Mission_data_sm* m = mainMission();  // the main mission pays also for the add-on's cars

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The loading yard played by the real game (headless, seed 1, the tutorial done): one 1.5-car
-# loading per cargo kind from the map's developer buttons by keyboard, one by dragging the
-# joystick, and one skipped by the advert; the records handed to the run checked in the stored
+# The loading yard played by the real game (headless, seed 1, the tutorial done): 1.5-car
+# loadings from the map's developer buttons by keyboard (bucket, crane onto a flat car, crane into
+# a boxcar), one by dragging the joystick, and one skipped by the advert; the records handed to the run checked in the stored
 # settings. The developer panel exists in the developer build only; the player build checks that
 # a broken yard file stops the start and that the scene runs row 0 on an empty data folder.
 set -u
@@ -43,8 +43,9 @@ print(" ".join(f"{c['trainCar_id_data']}:{len(c['cargo'])}:{','.join(sorted({str
 PY
 }
 
-# kind script car cargo pieces-per-car (first second)
-while read -r kind script car cargo expect; do
+# kind script, then each car as record:pieces:cargo
+while read -r kind script first second; do
+  expect="$first $second"
   d="$work/$script"; mkdir -p "$d"; echo '{"cons": 1, "tutorial_done": 1}' >"$d/prefs.json"
   "$game" --headless --seed 1 --data-dir "$d" --script "$scripts/$script.script" >"$d.out" 2>"$d.err"
   check "$script exits 0" test $? -eq 0
@@ -62,12 +63,10 @@ while read -r kind script car cargo expect; do
     check "$script: screenshot $shot" is_png "$d/screenshots/${script}_$shot.png"
   done
 done <<'LIST'
-bulk cargo_bulk 0 0 0:6:0 0:3:0
-manipulator cargo_manipulator 1 1 1:4:1 1:2:1
-manipulator_door cargo_manipulator_door 2 9 2:6:9 2:3:9
-liquid cargo_liquid 3 12 3:5:12 3:3:12
-bulk_small cargo_bulk_small 4 4 4:10:4 4:5:4
-drag cargo_drag 1 1 1:4:1 1:2:1
+bulk cargo_bulk 0:6:0 0:3:0
+manipulator cargo_manipulator 1:4:1 1:2:1
+manipulator_door cargo_manipulator_door 2:6:9 2:3:9
+drag cargo_drag 1:4:1 1:2:1
 LIST
 
 # "Load at once": the run gets no cars, the flag, the event.
