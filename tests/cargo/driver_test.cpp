@@ -332,7 +332,7 @@ TEST(LoadingDriver, ALoadedCarIsRebuiltByTheRunAsItWasRecorded) {
   L.arrive();
   const eng::Vec3 car_at = L.car()->game_object().position();
   for (int i = 0; i < 6; ++i) {
-    L.yard->makePiece(0, {car_at.x + 1.5f + 1.6f * float(i), car_at.y + 3.0f, 0}, 7.0f * float(i), nullptr);
+    L.yard->makePiece(0, {car_at.x + 1.2f + 1.55f * float(i), car_at.y + 3.0f, 0}, 4.0f * float(i), nullptr);
   }
   L.seconds(4);
   ASSERT_EQ(L.driver->TrainCars.size(), 1u);
