@@ -22,6 +22,7 @@
 #include "game/Cargo_loading/Train_car_manager.h"
 #include "game/Cargo_loading/Yard/Spawn_place.h"
 #include "game/Data_manager/Data_manager.h"
+#include "game/gameplay/Train/TrainCar_controller.h"
 #include "game/content/ContentPack.h"
 #include "game/inter_scene/Scene_names.h"
 #include "game/inter_scene/TransferData.h"
@@ -68,6 +69,8 @@ struct YardScene {
     world.load_scene(rh::Scene_names::Cargo_manipulator);
     for (int i = 0; i < 5; ++i) step();
     driver = rh::Train_car_manager::Instance;
+    // A mission far larger than the cars: the yard keeps loading while the pieces settle.
+    if (driver && driver->spawner_place) driver->spawner_place->allCountCargoPlaces = 100000;
   }
   ~YardScene() {
     systems.reset();
