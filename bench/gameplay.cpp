@@ -27,6 +27,8 @@
 #include "game/gameplay/UI/Force_slider.h"
 #include "game/gameplay/UI/Transmission_toggle.h"
 #include "game/inter_scene/TransferData.h"
+#include "game/Sound/Train_sound_controller.h"
+#include "game/scenes/Gameplay_sound.h"
 
 namespace {
 
@@ -122,6 +124,12 @@ void BM_CabFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_CabFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// What a drive adds to the bare run: the train's sound (on the silent backend, as headless).
+// The boosters and the tow join here as further switches.
+struct RunExtras {
+  bool sound = false;
+};
+
 // A run as the scene builds it: Titan with 10 loaded coal cars on the test line, the cab wired
 // to it, the gear forward.
 struct RunScene {
@@ -132,7 +140,8 @@ struct RunScene {
   rh::scenes::Cab cab;
   rh::Train_manager* manager = nullptr;
   rh::Train_controller* train = nullptr;
-  RunScene() : systems(world, [] {
+  rh::Train_sound_controller* sound = nullptr;
+  explicit RunScene(RunExtras extras = {}) : systems(world, [] {
     SystemsOptions o;
     o.headless_video = true;
     return o;
@@ -162,6 +171,7 @@ struct RunScene {
         manager->FullCarsCargo.push_back({r.name, r.id_data_cargo, r.id_data_car, r.pieces});
       cam->set_position({10, 1.5f, -10});
       cam->get_component<Camera>()->orthographic_size = 7;
+      if (extras.sound) sound = rh::scenes::add_train_sound(s);
     });
     world.load_scene("Gameplay");
     world.step(1.0 / 60);
@@ -175,7 +185,9 @@ struct RunScene {
     rh::ContentPack::install(nullptr);
     install_prefs(nullptr);
   }
-  bool ready() const { return train && train->TrainCars.size() == 10 && train->isInit; }
+  bool ready() const {
+    return train && train->TrainCars.size() == 10 && train->isInit && (!sound || sound->Train.get() == train);
+  }
 };
 
 void BM_RunFrameTitan10Cars(benchmark::State& state) {
@@ -199,10 +211,12 @@ BENCHMARK(BM_RunFrameTitan10Cars)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
 
 // Five minutes of driving at full throttle through the lever (18,000 frames of 1/60 s, nothing
 // drawn). Goal: under 2.5 s, 120 times real time. The train must have moved down the line.
-void BM_Drive5MinutesTitan10Cars(benchmark::State& state) {
+// Beside it the same drive with the train's sound on the silent backend (goal: within 1.15x).
+void drive_5_minutes(benchmark::State& state, RunExtras extras) {
   for (auto _ : state) {
     state.PauseTiming();
-    auto s = std::make_unique<RunScene>();
+    auto s = std::make_unique<RunScene>(extras);
+    for (int i = 0; i < 30 && !s->ready(); ++i) s->world.step(1.0 / 60);  // the sound finds the locomotive
     if (!s->ready()) {
       state.SkipWithError("the train was not built");
       return;
@@ -213,11 +227,15 @@ void BM_Drive5MinutesTitan10Cars(benchmark::State& state) {
     for (int i = 0; i < 18000; ++i) s->world.step(1.0 / 60);
     state.PauseTiming();
     state.counters["metres"] = s->train->Train_rb->position().x - x0;
+    if (s->sound) state.counters["knocks"] = s->sound->knockCount();
     s.reset();
     state.ResumeTiming();
   }
 }
+void BM_Drive5MinutesTitan10Cars(benchmark::State& state) { drive_5_minutes(state, {}); }
 BENCHMARK(BM_Drive5MinutesTitan10Cars)->Iterations(2)->Unit(benchmark::kMillisecond);
+void BM_Drive5MinutesTitan10CarsWithSound(benchmark::State& state) { drive_5_minutes(state, {.sound = true}); }
+BENCHMARK(BM_Drive5MinutesTitan10CarsWithSound)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 // The same five minutes of Box2D alone (15,000 steps of 0.02 s) on the shared raw train of the
 // same bodies: the part of the budget that is Box2D's own.

@@ -18,6 +18,7 @@ void register_scenes(eng::World& world) {
   setup_physics_layers();
   if (eng::developer_build()) world.register_scene("TrainRig", scenes::build_TrainRig);
   if (eng::developer_build()) world.register_scene("PhysicsRig", scenes::build_PhysicsRig);
+  if (eng::developer_build()) world.register_scene("LoaderRig", scenes::build_LoaderRig);
 }
 
 }  // namespace rh

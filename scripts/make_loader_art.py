@@ -110,8 +110,8 @@ def cable():
 
 
 def gripper():
-    # 6.4 × 7.8 units at 50 px a unit; the loader's body is at the top centre (y 0 = top 0.2 u).
-    w, h = 320, 390
+    # 6.4 × 8.6 units at 50 px a unit; the loader's body is at the top centre (y 0 = top 0.2 u).
+    w, h = 320, 430
     defs = (vgrad("block", CRANE_L, CRANE_D, CRANE) + hgrad("arm", STEEL_D, STEEL_D, STEEL_L)
             + vgrad("beam", CRANE_L, CRANE_D) + hgrad("jaw", STEEL, STEEL_D, STEEL_L))
     b = f'<rect x="120" y="2" width="80" height="44" rx="8" fill="url(#block)" stroke="{INK}" stroke-width="3"/>'
@@ -135,13 +135,13 @@ def gripper():
     # jaws: L-shaped, teeth inwards (the jaw colliders sit at ±2.75 u, 6.2..7.6 u down)
     for x0, inward in ((10, 1), (310, -1)):
         xs = x0 + inward * 14
-        pts = f"{x0},{294} {xs},{294} {xs},{376} {xs + inward * 12},{386} {x0},{386}"
+        pts = f"{x0},{294} {xs},{294} {xs},{416} {xs + inward * 12},{426} {x0},{426}"
         b += f'<polygon points="{pts}" fill="url(#jaw)" stroke="{INK}" stroke-width="3" stroke-linejoin="round"/>'
-        for t in range(4):
+        for t in range(6):
             y = 312 + t * 18
             b += (f'<polygon points="{xs},{y} {xs + inward * 7},{y + 5} {xs},{y + 10}" fill="{STEEL_L}" '
                   f'stroke="{INK}" stroke-width="1"/>')
-        b += f'<rect x="{min(x0, xs) + 3}" y="298" width="4" height="80" fill="{LIGHT}" opacity="0.35"/>'
+        b += f'<rect x="{min(x0, xs) + 3}" y="298" width="4" height="120" fill="{LIGHT}" opacity="0.35"/>'
     b += f'<rect x="16" y="292" width="288" height="4" fill="{INK}" opacity="0.3"/>'
     write("gripper.svg", w, h, b, defs)
 

@@ -1,6 +1,7 @@
 #pragma once
 // Small value types shared by the whole engine: vectors, rotation, colour, rectangle.
 #include <cmath>
+#include <cstdint>
 
 namespace eng {
 
@@ -73,6 +74,20 @@ struct Color {
   static constexpr Color white() { return {1, 1, 1, 1}; }
   static constexpr Color black() { return {0, 0, 0, 1}; }
   static constexpr Color clear() { return {0, 0, 0, 0}; }
+};
+
+// A colour of four 8-bit channels (sprite paints and the designers' smoke colours).
+struct Color32 {
+  uint8_t r = 0, g = 0, b = 0, a = 255;
+  constexpr bool operator==(const Color32&) const = default;
+  // Channel by channel from p to q by t (clamped to 0..1), each result truncated to a whole
+  // value: lerp({0,..}, {255,..}, 0.5) gives 127.
+  static Color32 lerp(Color32 p, Color32 q, float t) {
+    t = t > 0 ? (t < 1 ? t : 1) : 0;  // NaN counts as 0
+    auto ch = [t](uint8_t x, uint8_t y) { return uint8_t(float(x) + (float(y) - float(x)) * t); };
+    return {ch(p.r, q.r), ch(p.g, q.g), ch(p.b, q.b), ch(p.a, q.a)};
+  }
+  constexpr Color to_color() const { return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f}; }
 };
 
 struct Rect {

@@ -162,6 +162,7 @@ void Collider2D::build(PhysicsWorld2D& physics) {
 void Collider2D::remove_fixtures() {
   if (!body_) return;
   fixtures_removed();
+  physics_->forget_still_pairs(this);
   // Each removal ends the fixture's touching contacts (noted as exits).
   for (b2Fixture* f : fixtures_) body_->DestroyFixture(f);
   fixtures_.clear();

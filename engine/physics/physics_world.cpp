@@ -136,6 +136,7 @@ void PhysicsWorld2D::step(float dt) {
   if (!(dt > 0.0f)) return;
   sync();
   b2world_->Step(dt, kVelocityIterations, kPositionIterations);
+  update_still_sensors();
   write_transforms();
   deliver_contacts();
   on_after_step.raise();
@@ -330,29 +331,40 @@ void PhysicsWorld2D::reattach_colliders_under(GameObject& root) {
 
 // ---------------- contacts ----------------
 
+detail::ContactPair* PhysicsWorld2D::pair_for(Collider2D* a, Collider2D* b, bool* made_now) {
+  const uint64_t key = pair_key(a, b);
+  auto it = pair_index_.find(key);
+  if (made_now) *made_now = it == pair_index_.end();
+  if (it != pair_index_.end()) return it->second;
+  auto made = std::make_unique<detail::ContactPair>();
+  detail::ContactPair* pair = made.get();
+  pair->a = a;
+  pair->b = b;
+  pair->a_handle = a;
+  pair->b_handle = b;
+  pair->a_body = a->rigidbody_;
+  pair->b_body = b->rigidbody_;
+  pair->trigger = a->is_trigger() || b->is_trigger();
+  pairs_.push_back(std::move(made));
+  pair_index_.emplace(key, pair);
+  return pair;
+}
+
+void PhysicsWorld2D::end_pair(detail::ContactPair* pair) {
+  pair->ended = true;
+  pair_index_.erase(pair_key(pair->a, pair->b));
+  if (pair->announced) exits_.push_back(pair);
+}
+
 void PhysicsWorld2D::begin_contact(b2Contact* contact) {
   Collider2D* a = collider_of(contact->GetFixtureA());
   Collider2D* b = collider_of(contact->GetFixtureB());
   if (!a || !b) return;
-  uint64_t key = pair_key(a, b);
-  auto it = pair_index_.find(key);
-  detail::ContactPair* pair;
-  if (it == pair_index_.end()) {
-    auto made = std::make_unique<detail::ContactPair>();
-    pair = made.get();
-    pair->a = a;
-    pair->b = b;
-    pair->a_handle = a;
-    pair->b_handle = b;
-    pair->a_body = a->rigidbody_;
-    pair->b_body = b->rigidbody_;
-    pair->trigger = a->is_trigger() || b->is_trigger();
+  bool made_now = false;
+  detail::ContactPair* pair = pair_for(a, b, &made_now);
+  if (made_now) {
     b2Vec2 dv = contact->GetFixtureB()->GetBody()->GetLinearVelocity() - contact->GetFixtureA()->GetBody()->GetLinearVelocity();
     pair->begin_velocity = contact->GetFixtureA()->GetUserData().pointer == reinterpret_cast<uintptr_t>(a) ? Vec2{dv.x, dv.y} : Vec2{-dv.x, -dv.y};
-    pairs_.push_back(std::move(made));
-    pair_index_.emplace(key, pair);
-  } else {
-    pair = it->second;
   }
   pair->contacts.push_back(contact);
 }
@@ -365,10 +377,72 @@ void PhysicsWorld2D::end_contact(b2Contact* contact) {
   if (it == pair_index_.end()) return;
   detail::ContactPair* pair = it->second;
   std::erase(pair->contacts, contact);
-  if (!pair->contacts.empty()) return;
-  pair->ended = true;
-  pair_index_.erase(it);
-  if (pair->announced) exits_.push_back(pair);
+  if (!pair->contacts.empty() || pair->still_overlap) return;
+  end_pair(pair);
+}
+
+namespace {
+struct StillSensorQuery : b2QueryCallback {
+  b2Fixture* fixture = nullptr;
+  int32 child = 0;
+  std::vector<std::pair<b2Fixture*, b2Fixture*>>* found = nullptr;
+  bool ReportFixture(b2Fixture* other) override {
+    b2Body* body = fixture->GetBody();
+    b2Body* ob = other->GetBody();
+    if (ob == body || ob->GetType() == b2_dynamicBody) return true;  // Box2D's own contacts
+    if (!fixture->IsSensor() && !other->IsSensor()) return true;
+    // A kinematic pair is seen from both sides: take it once, from the lower address.
+    if (ob->GetType() == b2_kinematicBody && ob < body) return true;
+    for (int32 k = 0; k < other->GetShape()->GetChildCount(); ++k)
+      if (b2TestOverlap(fixture->GetShape(), child, other->GetShape(), k, body->GetTransform(), ob->GetTransform())) {
+        found->emplace_back(fixture, other);
+        break;
+      }
+    return true;
+  }
+};
+}  // namespace
+
+void PhysicsWorld2D::update_still_sensors() {
+  ++sensor_stamp_;
+  std::vector<std::pair<b2Fixture*, b2Fixture*>> found;
+  StillSensorQuery query;
+  query.found = &found;
+  for (auto* rb : bodies_) {
+    b2Body* body = rb->body_;
+    if (!body || body->GetType() != b2_kinematicBody || !body->IsEnabled()) continue;
+    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+      query.fixture = f;
+      for (int32 c = 0; c < f->GetShape()->GetChildCount(); ++c) {
+        query.child = c;
+        b2world_->QueryAABB(&query, f->GetAABB(c));
+      }
+    }
+  }
+  for (auto& [fa, fb] : found) {
+    if (!listeners_->ShouldCollide(fa, fb)) continue;
+    Collider2D* a = collider_of(fa);
+    Collider2D* b = collider_of(fb);
+    if (!a || !b || a == b) continue;
+    detail::ContactPair* pair = pair_for(a, b, nullptr);
+    pair->still_overlap = true;
+    pair->seen = sensor_stamp_;
+  }
+  for (auto& p : pairs_) {
+    detail::ContactPair* pair = p.get();
+    if (pair->ended || !pair->still_overlap || pair->seen == sensor_stamp_) continue;
+    pair->still_overlap = false;
+    if (pair->contacts.empty()) end_pair(pair);
+  }
+}
+
+void PhysicsWorld2D::forget_still_pairs(const Collider2D* collider) {
+  for (auto& p : pairs_) {
+    detail::ContactPair* pair = p.get();
+    if (pair->ended || !pair->still_overlap || (pair->a != collider && pair->b != collider)) continue;
+    pair->still_overlap = false;
+    if (pair->contacts.empty()) end_pair(pair);
+  }
 }
 
 bool PhysicsWorld2D::gone(const GameObject& obj) {

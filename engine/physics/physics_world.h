@@ -52,6 +52,10 @@ struct ContactPair {
   bool trigger = false;
   bool announced = false;  // its enter was delivered
   bool ended = false;
+  // Found by the pass for sensors on bodies that are not dynamic (Box2D makes no contacts
+  // between two such bodies), and the step it was last seen in.
+  bool still_overlap = false;
+  uint64_t seen = 0;
 };
 class Box2DListeners;
 }  // namespace detail
@@ -137,6 +141,13 @@ class PhysicsWorld2D : public WorldSystem {
   void begin_contact(b2Contact* contact);
   void end_contact(b2Contact* contact);
   void deliver_contacts();
+  // Overlaps of a kinematic body's fixtures with fixtures of static or kinematic bodies where
+  // either is a sensor: begun and ended as Box2D's own contacts are.
+  void update_still_sensors();
+  void forget_still_pairs(const Collider2D* collider);
+  // The pair of two colliders, made (in order of beginning) when they had none.
+  detail::ContactPair* pair_for(Collider2D* a, Collider2D* b, bool* made_now);
+  void end_pair(detail::ContactPair* pair);
   void flush_exits();  // delivers pending exits unless a delivery is running
   enum class CallKind { Enter, Stay, Exit };
   void dispatch(detail::ContactPair& pair, CallKind kind);
@@ -158,7 +169,8 @@ class PhysicsWorld2D : public WorldSystem {
 
   std::vector<Rigidbody2D*> bodies_;
   bool bodies_order_dirty_ = false;
-  uint64_t hierarchy_version_ = 0;  // the hierarchy clock when the depths were last taken
+  uint64_t hierarchy_version_ = 0;
+  uint64_t sensor_stamp_ = 0;  // the hierarchy clock when the depths were last taken
   std::vector<Rigidbody2D*> write_order_;
   std::vector<Collider2D*> colliders_;
   std::vector<Joint2D*> joints_;

@@ -224,6 +224,8 @@ void Rigidbody2D::set_simulated(bool on) {
   def_.simulated = on;
   if (!body_) return;
   body_->SetEnabled(on);  // off: out of the broad phase, its contacts end
+  if (!on)
+    for (Collider2D* c : colliders_) physics_->forget_still_pairs(c);
   physics_->flush_exits();
 }
 

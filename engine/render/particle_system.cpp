@@ -104,6 +104,7 @@ void ParticleSystem::spawn(int count) {
     p.size = std::max(draw_in(rng_, start_size), 0.0f);
     p.rotation = draw_in(rng_, start_rotation);
     p.rotation_speed = draw_in(rng_, rotation_speed);
+    p.phase = noise_strength != 0.0f ? rng_.range(0.0f, 2.0f * kPi) : 0.0f;
     p.color = start_color == start_color_alt ? start_color : Color::lerp(start_color, start_color_alt, rng_.value());
     particles_.push_back(p);
   }
@@ -122,6 +123,11 @@ void ParticleSystem::simulate(float dt) {
     gravity = {-std::sin(r) * gravity.y, std::cos(r) * gravity.y};
   }
   const Vec2 dv = gravity * dt;
+  const bool sway = noise_strength != 0.0f && std::isfinite(noise_strength) && std::isfinite(noise_frequency);
+  const float sway_w = 2.0f * kPi * noise_frequency;
+  // The sway along the system's x: the world's x in world space, the object's own in local.
+  Vec2 sway_axis{1, 0};
+  if (sway && simulation_space == ParticleSpace::world) sway_axis = frame_of(game_object()).ax.normalized();
   size_t kept = 0;
   for (size_t i = 0; i < particles_.size(); ++i) {
     Particle p = particles_[i];
@@ -129,6 +135,7 @@ void ParticleSystem::simulate(float dt) {
     if (p.age >= p.lifetime) continue;
     p.velocity += dv;
     p.position += p.velocity * dt;
+    if (sway) p.position += sway_axis * (std::sin(p.age * sway_w + p.phase) * noise_strength * dt);
     p.rotation += p.rotation_speed * dt;
     particles_[kept++] = p;
   }

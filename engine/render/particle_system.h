@@ -78,6 +78,11 @@ class ParticleSystem : public Renderable {
   float radius = 1.0f;       // cone: half the width of the opening line
   Vec2 box_size{1.0f, 1.0f}; // box: particles start anywhere inside it, leaving straight up
 
+  // --- noise: each particle sways to and fro along the system's x (flakes, dust), on a phase of
+  // its own; the sway moves it without turning its velocity ---
+  float noise_strength = 0.0f;   // units a second at the sway's peak; 0 is off
+  float noise_frequency = 0.5f;  // sways a second
+
   // --- over each particle's life (multiplying the start values) ---
   bool color_over_lifetime = false;
   Color color_at_birth = Color::white();
@@ -117,6 +122,7 @@ class ParticleSystem : public Renderable {
     Vec2 position, velocity;  // local or world, as simulation_space says
     float age, lifetime;
     float size, rotation, rotation_speed;
+    float phase;  // of the noise's sway, radians
     Color color;
   };
   const std::vector<Particle>& particles() const { return particles_; }

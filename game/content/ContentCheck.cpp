@@ -1,9 +1,12 @@
 // The rules the content pack must keep, and the designers' summaries.
 #include "game/content/ContentCheck.h"
+#include "game/Sound/Train_sound_settings.h"
 
 #include "game/Cargo_loading/Cargo_yard_settings.h"
 #include "game/Cargo_loading/Loader/Loader_content.h"
 #include "game/scenes/Gameplay_cab.h"
+#include "game/scenes/Gameplay_stations.h"
+#include "game/gameplay/Weather/Weather_check.h"
 #include "game/menu/Garage_settings.h"
 #include "game/map/Map_scene_values.h"
 
@@ -705,6 +708,9 @@ std::vector<ContentProblem> check_content(const ContentPack& pack, const eng::Lo
   Checker c{pack, texts, root, {}};
   c.run();
   scenes::check_gameplay_content(texts, root, c.out);
+  scenes::check_stations_content(texts, root, c.out);
+  check_train_sound_content(root, c.out);  // scenes/gameplay.json's train_sound and its clips
+  check_weather_content(texts, root, c.out);  // the run's weather and smoke
   for (auto& p : check_track_root(root)) c.out.push_back(std::move(p));  // data/track
   for (ContentProblem& p : check_garage(pack, texts, root)) c.out.push_back(std::move(p));
   check_cargo_yard_content(pack, root, c.out);  // data/scenes/cargo_manipulator.json

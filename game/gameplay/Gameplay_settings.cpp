@@ -54,6 +54,8 @@ std::vector<std::string> gameplay_settings_problems(const Gameplay_settings& s) 
          "each row: ids from 0 and 1 to 12 pieces");
   if (!s.test_line.zones.empty())
     need(s.test_line.zones.front().start == -1000.0f, "test_line.zones", "the first zone starts at -1000");
+  for (const auto& p : result_settings_problems(s.result)) out.push_back("result." + p);
+  for (const auto& p : run_extras_problems(s.run_extras)) out.push_back("run_extras." + p);
   return out;
 }
 

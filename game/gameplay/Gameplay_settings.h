@@ -10,6 +10,11 @@
 
 #include "engine/core/math.h"
 #include "engine/core/saved_text.h"
+#include "game/gameplay/Stantion/Stations_settings.h"
+#include "game/gameplay/UI/Result_settings.h"
+#include "game/Sound/Train_sound_settings.h"
+#include "game/gameplay/Weather/Weather_settings.h"
+#include "game/gameplay/Extras/Run_extras_settings.h"
 
 namespace rh {
 
@@ -118,7 +123,13 @@ struct Gameplay_settings {
   Swamp_settings swamp;
   Test_line_settings test_line;
   std::vector<Full_car_row> FullCarsCargo;
-  RH_SAVED_FIELDS(_comment, lever, gear, valvesTapMode, gauges, lamps, limiter, camera, swamp, test_line, FullCarsCargo)
+  Result_settings result;      // the mission result screen
+  Stations_settings stations;  // the station menu and the route bar
+  Train_sound_settings train_sound;
+  Weather_scene_settings weather;  // the weather effects and the chimney smoke
+  Run_extras_settings run_extras;  // boosters, tow, crew panel (Run_extras_settings.h)
+  RH_SAVED_FIELDS(_comment, lever, gear, valvesTapMode, gauges, lamps, limiter, camera, swamp, test_line,
+                  FullCarsCargo, result, stations, train_sound, weather, run_extras)
 
   // The file's values, read once (defaults with a logged problem when it is missing or bad).
   static const Gameplay_settings& get();

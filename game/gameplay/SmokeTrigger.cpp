@@ -16,7 +16,7 @@ void SmokeTrigger::passed(eng::Collider2D& other) {
 void SmokeTrigger::passed_with(const std::string& tag, float vx, const Train_controller* own) {
   if (tag != tag_activation) return;
   bool right = vx > 0;
-  if (auto* smoke = world().find_object_of_type<TrainSmokeController>(true)) smoke->setSmoke(right ? activeSmoke : !activeSmoke);
+  if (auto* smoke = world().find_object_of_type<TrainSmokeController>(true)) smoke->active(right ? activeSmoke : !activeSmoke);
   // The player's locomotive L and the tow locomotive T, the last of each in the scene.
   Train_controller *L = nullptr, *T = nullptr;
   for (Train_controller* t : world().find_objects_of_type<Train_controller>()) (t->isTow ? T : L) = t;

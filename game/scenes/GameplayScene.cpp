@@ -12,19 +12,24 @@
 #include "game/gameplay/Gameplay_settings.h"
 #include "game/gameplay/Generator_random_location/OcclusionCulling.h"
 #include "game/gameplay/Generator_random_location/Random_location_generator.h"
-#include "game/gameplay/Map_track_slider.h"
 #include "game/gameplay/Test_line.h"
 #include "game/gameplay/Train/Train_manager.h"
 #include "game/gameplay/UI/Cab_keys.h"
+#include "game/gameplay/UI/Mission_Complited_UI.h"
 #include "game/gameplay/UI/SpeedLimiter.h"
-#include "game/gameplay/UI/Stantion_ui.h"
 #include "game/gameplay/UI/UI_train_controller.h"
 #include "game/gameplay/UI/gameplay_pause.h"
 #include "game/gameplay/Weather/Wather_controller.h"
 #include "game/inter_scene/Scene_manager.h"
 #include "game/inter_scene/Scene_names.h"
 #include "game/inter_scene/TransferData.h"
+#include "game/scenes/Developer_tools.h"
 #include "game/scenes/Gameplay_cab.h"
+#include "game/scenes/Gameplay_result.h"
+#include "game/scenes/Gameplay_stations.h"
+#include "game/scenes/Gameplay_sound.h"
+#include "game/scenes/Gameplay_weather.h"
+#include "game/scenes/Gameplay_extras.h"
 #include "game/scenes/Scene_ui.h"
 #include "game/scenes/Scenes.h"
 
@@ -53,15 +58,16 @@ static void build_run(eng::Scene& scene, bool test_line) {
     eng::GameObject* logic = scene.create_object("Random_location_generator");
     logic->add_component<Fog_stantion>();
     logic->add_component<Wather_controller>();
-    logic->add_component<Map_track_slider>();
-    logic->add_component<Stantion_ui>();
     logic->add_component<Random_location_generator>();
   }
+  build_weather(scene, settings.weather);
   auto* manager = scene.create_object("Train_manager")->add_component<Train_manager>();
   manager->CineCam = follow;
   for (const auto& r : settings.FullCarsCargo)
     manager->FullCarsCargo.push_back({r.name, r.id_data_cargo, r.id_data_car, r.pieces});
   Cab cab = build_cab(scene, settings);
+  if (!test_line) build_stations(scene, cab.canvas, settings);  // menu, offer, alert, route bar
+  add_train_sound(scene);
   auto* keys = scene.create_object("Cab_keys")->add_component<Cab_keys>();
   keys->ui = cab.ui;
   keys->pause = cab.pause;
@@ -73,16 +79,22 @@ static void build_run(eng::Scene& scene, bool test_line) {
   manager->RightCamBtn = cab.rightCam;
   cab.leftCam->get_component<eng::Button>()->on_click.connect([m] { if (m) m->LeftCamera(); });
   cab.rightCam->get_component<eng::Button>()->on_click.connect([m] { if (m) m->RightCamera(); });
+  build_run_extras(scene, cab, *manager, *keys, settings);
   make_button(cab.canvas, "Finish_Mission", term("flow_finish_mission", "Finish the mission"), {-660, 470}, [] {
+    // Until the finish station's zone shows the result, this button does.
+    if (Mission_Complited_UI* r = Mission_Complited_UI::Instance) return r->ShowMenu();
     if (TransferData::Instance) TransferData::Instance->setMissionComplited(true);
     Scene_manager::load_scene(Scene_names::scene_map);
   }, {540, 80});
+  build_result(scene, cab.canvas, settings);
 }
 
 void build_Gameplay(eng::Scene& scene) {
   // The developer's drive fixtures hand over a skipped loading without a generated route.
   const TransferData* td = TransferData::Instance;
   build_run(scene, td && td->isAutoLoad && td->generator_settings.Stantions.empty());
+  for (eng::GameObject* root : scene.root_objects())
+    if (root->name() == "Cab") add_developer_tools(scene, root, Developer_code::none);
 }
 
 }  // namespace rh::scenes

@@ -310,6 +310,7 @@ Cab build_cab(eng::Scene& scene, const Gameplay_settings& s) {
 
 #include "engine/localization/localization.h"
 #include "game/content/ContentCheck.h"
+#include "game/scenes/Gameplay_extras.h"
 
 namespace rh::scenes {
 
@@ -325,6 +326,8 @@ void check_gameplay_content(const eng::Localization& texts, const std::filesyste
   std::error_code ec;
   for (const auto& sprite : cab_sprites())
     if (!std::filesystem::is_regular_file(root / sprite, ec)) out.push_back({sprite, "", "missing (a cab picture)"});
+  for (const auto& sprite : run_extras_sprites())
+    if (!std::filesystem::is_regular_file(root / sprite, ec)) out.push_back({sprite, "", "missing (a run extra's picture)"});
   std::set<std::string> keys;
   const auto codes = texts.language_codes();
   for (const auto& c : codes)

@@ -1,11 +1,15 @@
 #include "game/scenes/Garage_widgets.h"
 
+#include <fmt/format.h>
+
 #include "engine/services/service_view_kit.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/localized_text.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
+#include "game/Review.h"
 #include "game/SliderAdd.h"
+#include "game/menu/Garage_settings.h"
 
 namespace rh::garage_widgets {
 
@@ -186,6 +190,30 @@ Window window(eng::GameObject* canvas, const std::string& name, eng::Vec2 size, 
                             std::move(on_close));
   w.root->set_active(false);
   return w;
+}
+
+void review_window(eng::GameObject* canvas, Review* review, const Garage_review& gs) {
+  Window win = window(canvas, "ReviewWindow", {1000, 600}, "Garage_review_title", "Enjoying the trip?",
+                      [r = review] { r->close(); });
+  review->ReviewWindow = win.root;
+  review->rounds = gs.rounds;
+  review->id_trains = gs.id_trains;
+  review->minStar = gs.minStar;
+  review->StoreURL = gs.StoreURL;
+  label(win.panel, "Review_Text", "Garage_review_text", "Give the railway a few stars:", {880, 80}, {0, 140}, 36, kInk);
+  for (int i = 0; i < 5; ++i) {
+    const float x = (float(i) - 2) * 150;
+    eng::Button* b = icon_button(win.panel, fmt::format("Review_Star_{}", i + 1), "sprites/garage/star_empty.svg",
+                                 {x, 10}, 130, [r = review, i] { r->SetStars(i + 1); });
+    eng::Image* full = image(&b->game_object(), "Full", "sprites/garage/star.svg", {100, 100}, {0, 0});
+    review->stars.emplace_back(&full->game_object());
+  }
+  eng::Text* hint = label(win.panel, "Review_NoStar", "Garage_review_no_star", "Tap a star first", {600, 50}, {0, -100},
+                          30, kRust);
+  review->NoStarSelect = &hint->game_object();
+  hint->game_object().set_active(false);
+  button(win.panel, "Review_Rate", "Garage_review_rate", "Rate", {0, -200}, {360, 100}, Art::green,
+         [r = review] { r->sendReview(); });
 }
 
 }  // namespace rh::garage_widgets

@@ -18,7 +18,9 @@ class Toggle;
 }  // namespace eng
 
 namespace rh {
+class Review;
 class SliderAdd;
+struct Garage_review;
 }
 
 namespace rh::garage_widgets {
@@ -70,5 +72,9 @@ struct Window {
 // `on_close` is given (named name + "_Close").
 Window window(eng::GameObject* canvas, const std::string& name, eng::Vec2 size, const std::string& title_term,
               const std::string& title_fallback, std::function<void()> on_close);
+
+// The rating window of `review` under `canvas` (five stars, rate, close), with the garage
+// file's rounds, locomotives, threshold and store page. The garage and the run's result use it.
+void review_window(eng::GameObject* canvas, Review* review, const Garage_review& settings);
 
 }  // namespace rh::garage_widgets

@@ -7,6 +7,7 @@
 #include "game/inter_scene/Loader_settings.h"
 #include "game/scenes/Scene_ui.h"
 #include "game/scenes/Scenes.h"
+#include "game/setTextureFromTransferData.h"
 
 namespace rh::scenes {
 
@@ -19,6 +20,16 @@ void build_loading_screen(eng::Scene& scene, const std::string& caption) {
   auto* picture = make_element(canvas, "LoadingPicture", {1600, 700}, {0, 90})->add_component<eng::Image>();
   picture->sprite = "sprites/flow/loading_picture.svg";
   picture->raycast_target = false;
+  // The route the map planned, framed at the picture's lower right (removed when none was
+  // handed over).
+  auto* route = make_element(canvas, "RoutePicture", {416, 240}, {560, -120})->add_component<eng::Image>();
+  route->raycast_target = false;
+  route->game_object().add_component<setTextureFromTransferData>();
+  const eng::Color frame{0.98f, 0.93f, 0.82f, 0.95f};
+  make_panel(&route->game_object(), "FrameTop", {428, 6}, {0, 123}, frame)->raycast_target = false;
+  make_panel(&route->game_object(), "FrameBottom", {428, 6}, {0, -123}, frame)->raycast_target = false;
+  make_panel(&route->game_object(), "FrameLeft", {6, 252}, {-211, 0}, frame)->raycast_target = false;
+  make_panel(&route->game_object(), "FrameRight", {6, 252}, {211, 0}, frame)->raycast_target = false;
   make_text(canvas, "Logo", "RAILHAUL", {1200, 160}, {0, 90}, 130, {0.98f, 0.93f, 0.82f, 1},
                          eng::FontStyle::bold);
 

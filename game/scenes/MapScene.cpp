@@ -36,6 +36,7 @@
 #include "game/map/UI/DrawBank.h"
 #include "game/map/UI/Mission_list_item.h"
 #include "game/map/UI/Path_list_ui.h"
+#include "game/scenes/Developer_tools.h"
 #include "game/scenes/Scene_ui.h"
 #include "game/scenes/Scenes.h"
 
@@ -701,6 +702,8 @@ void build_Map(eng::Scene& scene) {
       planner->init(sm);
       planner->Show();
     });
+
+  add_developer_tools(scene, canvas, Developer_code::regions);
 
   // --- the developer build's fixtures ---
   if (eng::developer_build()) {

@@ -39,6 +39,7 @@
 #include "game/menu/Select_locomotive.h"
 #include "game/menu/Train_color.h"
 #include "game/menu/Upgrade_window.h"
+#include "game/scenes/Developer_tools.h"
 #include "game/scenes/Garage_widgets.h"
 #include "game/scenes/Scene_ui.h"
 #include "game/scenes/Scenes.h"
@@ -803,29 +804,7 @@ struct Garage_build {
     settings->WaiterPanel = waiter;
   }
 
-  void review_window() {
-    w::Window win = w::window(canvas, "ReviewWindow", {1000, 600}, "Garage_review_title", "Enjoying the trip?",
-                              [r = review] { r->close(); });
-    review->ReviewWindow = win.root;
-    review->rounds = gs.review.rounds;
-    review->id_trains = gs.review.id_trains;
-    review->minStar = gs.review.minStar;
-    review->StoreURL = gs.review.StoreURL;
-    w::label(win.panel, "Review_Text", "Garage_review_text", "Give the railway a few stars:", {880, 80}, {0, 140}, 36, w::kInk);
-    for (int i = 0; i < 5; ++i) {
-      const float x = (float(i) - 2) * 150;
-      eng::Button* b = w::icon_button(win.panel, fmt::format("Review_Star_{}", i + 1), "sprites/garage/star_empty.svg",
-                                      {x, 10}, 130, [r = review, i] { r->SetStars(i + 1); });
-      eng::Image* full = w::image(&b->game_object(), "Full", "sprites/garage/star.svg", {100, 100}, {0, 0});
-      review->stars.emplace_back(&full->game_object());
-    }
-    eng::Text* hint = w::label(win.panel, "Review_NoStar", "Garage_review_no_star", "Tap a star first", {600, 50}, {0, -100},
-                               30, w::kRust);
-    review->NoStarSelect = &hint->game_object();
-    hint->game_object().set_active(false);
-    w::button(win.panel, "Review_Rate", "Garage_review_rate", "Rate", {0, -200}, {360, 100}, w::Art::green,
-              [r = review] { r->sendReview(); });
-  }
+  void review_window() { w::review_window(canvas, review, gs.review); }
 
   void gate_window() {
     w::Window win = w::window(canvas, "NoInternetWindow", {900, 520}, "Garage_offline_title", "No connection",
@@ -849,7 +828,8 @@ struct Garage_build {
 
   void developer_buttons() {
     if (!eng::developer_build()) return;
-    eng::GameObject* col = w::element(canvas, "Developer", {300, 300}, {-820, -470});
+    add_developer_tools(scene, canvas, Developer_code::money);
+    eng::GameObject* col = w::element(canvas, "Developer", {300, 300}, {300, -470});
     w::button(col, "DublAds", "", "2 adverts", {-160, 0}, {150, 60}, w::Art::grey, [m = menu] { m->DublAds(); }, 22);
     w::button(col, "openAllinEditor", "", "Open all", {0, 0}, {150, 60}, w::Art::grey, [m = menu] { m->openAllinEditor(); }, 22);
     w::button(col, "DeleteAll", "", "Delete all", {160, 0}, {150, 60}, w::Art::grey, [m = menu] { m->deleteAllSettings(); }, 22);

@@ -66,6 +66,8 @@ Flow_settings load_flow_settings() {
       number(f, "id_cargo", cargo, 0, 1000);
       number(f, "percent_cargo", m.percent_cargo, 0, 20);
       if (f.is_object() && f.contains("isAutoLoad") && f["isAutoLoad"].is_boolean()) m.isAutoLoad = f["isAutoLoad"].get<bool>();
+      if (f.is_object() && f.contains("mission") && !eng::saved::from_json(f["mission"], m.mission))
+        eng::log_warning("Scenes: {}: drive_fixtures.mission не читается", file.string());
       m.stations = static_cast<int>(stations);
       m.id_cargo = static_cast<int>(cargo);
       if (!m.button.empty()) fixtures.push_back(m);
@@ -113,7 +115,8 @@ void start_drive_fixture(const Map_fixture& fixture) {
     eng::log_error("Map: нет TransferData, миссия не начата");
     return;
   }
-  Mission_data_sm mission;
+  Mission_data_sm mission = fixture.mission;
+  mission.path.clear();
   const Data_manager* data = Data_manager::Instance;
   const size_t stations = static_cast<size_t>(std::max(2, fixture.stations));
   for (size_t i = 0; data && i < data->Stantions.size() && mission.path.size() < stations; ++i)

@@ -10,6 +10,7 @@
 #include "engine/core/world.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
+#include "game/Data_manager/types/Mission_data_sm.h"
 
 namespace eng {
 class VerticalLayoutGroup;
@@ -30,6 +31,9 @@ struct Map_fixture {
   int id_cargo = 0;
   float percent_cargo = 2.0f;
   bool isAutoLoad = true;
+  // The mission's own values ("mission" in flow.json: rewards, progress, commerce, start and
+  // finish by station index); its path, cargo and `active` are the fixture's.
+  Mission_data_sm mission;
 };
 
 // A test route of the map's developer panel: its button and its stations by id, written the way

@@ -14,5 +14,6 @@ void build_Gameplay(eng::Scene& scene);
 // Developer build only: the 2D physics on show, the locomotive rig.
 void build_PhysicsRig(eng::Scene& scene);
 void build_TrainRig(eng::Scene& scene);
+void build_LoaderRig(eng::Scene& scene);
 
 }  // namespace rh::scenes

@@ -12,6 +12,7 @@
 #include "game/SplashLoader.h"
 #include "game/inter_scene/TD_cheker.h"
 #include "game/menu/Garage_settings.h"
+#include "game/AutoQuality.h"
 #include "game/scenes/Scene_ui.h"
 #include "game/scenes/Scenes.h"
 
@@ -20,6 +21,8 @@ namespace rh::scenes {
 void build_Splash(eng::Scene& scene) {
   const eng::Color dusk{0.12f, 0.13f, 0.18f, 1};
   eng::GameObject* canvas = make_backdrop(scene, dusk);
+  // The quality level by the machine's memory: up to 2 GB low, up to 4 GB medium, else high.
+  canvas->add_component<AutoQuality>()->Qualitys = {{{0, 2}, 0}, {{2, 4}, 1}, {{4, 64}, 2}};
   make_text(canvas, "Title", "RAILHAUL", {1400, 200}, {0, 160}, 170, {0.98f, 0.86f, 0.6f, 1}, eng::FontStyle::bold);
   make_text(canvas, "Subtitle", term("flow_splash_subtitle", "Freight across the valleys"), {1400, 80}, {0, 30}, 52,
             {0.85f, 0.86f, 0.9f, 1});

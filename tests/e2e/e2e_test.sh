@@ -106,6 +106,25 @@ check "one seed and one script give one digest" test "$(digests "$work/seed_a")"
 check "the lever held a second longer gives another digest" test "$(digests "$work/seed_a")" != "$(digests "$work/seed_c")"
 fi
 
+# The run's extras on the test line (developer build): the engine booster used, bought and used
+# again, the tow through the stand-in advert, the refill perk, the crew window.
+if [ "$variant" = developer ]; then
+d="$work/extras"; mkdir -p "$d"; echo '{"cons": 1, "tutorial_done": 1}' >"$d/prefs.json"
+run "$d" "$scripts/drive_extras.script"
+check "extras drive exits 0" test "$status" -eq 0
+for shot in extras_cab extras_boosters extras_boosted extras_buy extras_tow extras_connecting extras_coupled \
+            extras_pulling extras_uncoupled extras_perk_offer extras_perk extras_crew; do
+  check "extras screenshot $shot" is_png "$d/screenshots/$shot.png"
+done
+check "Call_tow reported with six numbers" grep -q '"event":"Call_tow","params":{"engine":[0-9.e+-]*,"water":[0-9.e+-]*,"sand":[0-9.e+-]*,"fuel":[0-9.e+-]*,"filter":[0-9.e+-]*,"wheels":[0-9.e+-]*}' "$d/analytics.jsonl"
+check "the tow's advert was watched" grep -q '"event":"video_ads_watch".*call_tow' "$d/analytics.jsonl"
+check "one engine booster bought for 7.5 gold" grep -q "Покупка совершена 7.5" "$d/log.txt"
+check "tow coupled and gone" bash -c "grep -q 'Эвакуатор прицеплен' '$d/log.txt' && grep -q 'Эвакуатор уехал, поезд стоит' '$d/log.txt'"
+check "the refill perk fired and was used" grep -q "perks: Активация КНОПКИ перка" "$d/log.txt"
+check "Save keeps 12.5 gold (20 - 7.5)" grep -q 'gold\\":12.5' "$d/prefs.json"
+check "Save keeps no engine booster (2 used, 1 bought, used)" grep -q 'EngineBusterCount\\":0' "$d/prefs.json"
+fi
+
 # The map's test route (developer build), driven through with Up held (a first run: the fixed
 # track).
 if [ "$variant" = developer ]; then

@@ -3,6 +3,7 @@
 #include "tests/garage/garage_env.h"
 
 #include "engine/core/random.h"
+#include "game/CheatCode.h"
 #include "game/LanguageGroup.h"
 #include "game/NoInternetWindow.h"
 #include "game/Sound/AudioManager.h"
@@ -419,8 +420,20 @@ TEST_F(GarageTest, BoostersCalendarDaysAndDeveloperRegions) {
 TEST_F(GarageTest, DefaultBuildHasNoDeveloperButtons) {
   open_garage();
   if (eng::developer_build()) GTEST_SKIP() << "developer build";
-  for (const char* name : {"DebugButton", "showMaxDebugger", "DublAds", "openAllinEditor", "DeleteAll"})
+  for (const char* name : {"DebugButton", "showMaxDebugger", "DublAds", "openAllinEditor", "DeleteAll", "FPSText",
+                           "Dev_ToggleVsync", "Cheat_1", "CanvasDisabler"})
     EXPECT_EQ(world->find(name), nullptr) << name;
+}
+
+TEST_F(GarageTest, DeveloperTapCodeGivesTheTestMoney) {
+  open_garage();
+  if (!eng::developer_build()) GTEST_SKIP() << "player build";
+  EXPECT_NE(world->find("FPSText"), nullptr);
+  auto* code = find<rh::CheatCode>();
+  ASSERT_NE(code, nullptr);
+  const float silver = float(player().safeSilver);
+  for (const char* corner : {"Cheat_1", "Cheat_2", "Cheat_3"}) code->EnterNumCode(world->find(corner));
+  EXPECT_FLOAT_EQ(float(player().safeSilver), silver + 50000);
 }
 
 }  // namespace

@@ -209,5 +209,73 @@ TEST(PhysicsLoader, TweenedParentTakesItsBodiesAlong) {
   EXPECT_NEAR(wheel->position().x, 11.0f, 1e-3f);
 }
 
+TEST(PhysicsLoader, SensorsMeetBetweenBodiesThatAreNotDynamic) {
+  // Box2D pairs a body only with dynamic ones; a car tweened in as kinematic bodies and the
+  // kinematic hose must still meet at its filling place, and a static zone must see the hose.
+  Stage s;
+  std::vector<std::string> log;
+  GameObject* car = s.object("car", {0, 0});
+  RigidbodyDef2D kd;
+  kd.body_type = RigidbodyType2D::Kinematic;
+  car->add_component<Rigidbody2D>(kd);
+  GameObject* place = s.object("place", {0, 2}, car);
+  BoxColliderDef2D pd;
+  pd.size = {1, 1};
+  pd.is_trigger = true;
+  auto* place_box = place->add_component<BoxCollider2D>(pd);
+  GameObject* zone = s.object("zone", {4, 2});  // static, on its own
+  zone->add_component<BoxCollider2D>(pd);
+  zone->get_component<BoxCollider2D>()->set_is_trigger(true);
+  zone->add_component<Recorder>()->log = &log;
+  GameObject* wall = s.object("wall", {8, 2});  // static, solid: meets the hose's sensor only
+  wall->add_component<BoxCollider2D>();
+  GameObject* hose = s.object("hose", {-3, 2});
+  auto* hose_rb = hose->add_component<Rigidbody2D>(kd);
+  GameObject* nozzle = s.object("nozzle", {-3, 2}, hose);
+  BoxColliderDef2D nd;
+  nd.size = {0.4f, 0.4f};
+  auto* nozzle_box = nozzle->add_component<BoxCollider2D>(nd);
+  hose->add_component<Recorder>()->log = &log;
+  auto step_to = [&](float x) {
+    while (hose_rb->position().x < x) {
+      hose_rb->set_velocity({5, 0});
+      s.steps(1);
+    }
+    hose_rb->set_velocity({0, 0});
+    s.steps(1);
+  };
+  step_to(0);
+  EXPECT_EQ(count_of(log, "hose.trigger_enter:place"), 1);
+  log.clear();
+  s.steps(3);
+  EXPECT_EQ(count_of(log, "hose.trigger_stay:place"), 3);
+  // The place switched off: its exit at once; on again: enter.
+  log.clear();
+  place_box->set_enabled(false);
+  EXPECT_EQ(log, std::vector<std::string>{"hose.trigger_exit:place"});
+  place_box->set_enabled(true);
+  s.steps(1);
+  EXPECT_EQ(count_of(log, "hose.trigger_enter:place"), 1);
+  // On to the static zone: the place parts, the zone hears the hose too.
+  log.clear();
+  step_to(4);
+  EXPECT_EQ(count_of(log, "hose.trigger_exit:place"), 1);
+  EXPECT_EQ(count_of(log, "zone.trigger_enter:nozzle"), 1);
+  EXPECT_EQ(count_of(log, "hose.trigger_enter:zone"), 1);
+  // Two solid shapes on bodies that are not dynamic never meet (nothing would push).
+  log.clear();
+  step_to(8);
+  EXPECT_EQ(count_of(log, "hose.enter:wall"), 0);
+  EXPECT_EQ(count_of(log, "hose.trigger_enter:wall"), 0);
+  // A sensor nozzle does.
+  nozzle_box->set_is_trigger(true);
+  s.steps(2);
+  EXPECT_EQ(count_of(log, "hose.trigger_enter:wall"), 1);
+  // The hose's body leaving the simulation ends it at once.
+  log.clear();
+  hose_rb->set_simulated(false);
+  EXPECT_EQ(log, std::vector<std::string>{"hose.trigger_exit:wall"});
+}
+
 }  // namespace
 }  // namespace physics_test

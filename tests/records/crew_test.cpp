@@ -203,16 +203,19 @@ TEST_F(PerkTest, ChanceActivationRules) {
       {"below the open level", 100, 49, false, false},      {"level reached exactly", 100, 50, false, true},
       {"tow train present", 100, 60, true, false},
   };
+  rh::TowTrain tow;  // the run's tow service, as its scene would hold it
+  rh::TowTrain::Instance = &tow;
   for (const auto& c : cases) {
     for (int i = 0; i < 20; ++i) {
       p.Deactive();
       p.Percent = c.percent;
       dm->Crew.Driver.Progress = c.progress;
-      rh::TowTrain::isTowing = c.towing;
+      tow.isTowing = c.towing;
       EXPECT_EQ(p.Active(false), c.fires) << c.what;
       EXPECT_EQ(p.isActive, c.fires) << c.what;
     }
   }
+  rh::TowTrain::Instance = nullptr;
 }
 
 TEST_F(PerkTest, ChanceDrawsAreReproducibleWithASeed) {

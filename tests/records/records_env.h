@@ -20,13 +20,13 @@ class RecordsTest : public ::testing::Test {
     rh::install_game_clock(&clock);
     eng::install_localization(&loc);
     eng::random().seed(12345);
-    rh::TowTrain::isTowing = false;
+    rh::TowTrain::Instance = nullptr;
     dm = std::make_unique<rh::Data_manager>();
     rh::Data_manager::Instance = dm.get();
   }
   void TearDown() override {
     dm.reset();  // before the clock: pending perk timers cancel themselves
-    rh::TowTrain::isTowing = false;
+    rh::TowTrain::Instance = nullptr;
     eng::install_localization(nullptr);
     rh::install_game_clock(nullptr);
     eng::install_analytics(nullptr);

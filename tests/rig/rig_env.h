@@ -46,7 +46,7 @@ class RigTest : public ::testing::Test {
     rh::install_game_clock(&clock);
     eng::install_localization(&loc);
     eng::random().seed(4242);
-    rh::TowTrain::isTowing = false;
+    rh::TowTrain::Instance = nullptr;
     eng::paths::set_content_dir(kData);
     world = std::make_unique<eng::World>();  // current while it lives
     dm = std::make_unique<rh::Data_manager>();

@@ -385,11 +385,11 @@ TEST(TrackWorld, SmokeFollowsTheDirectionAtTunnelMouths) {
       if (!mouth && !t->activeSmoke) mouth = t;  // a tunnel's way in
   ASSERT_NE(mouth, nullptr);
   mouth->passed_with("Train_body", 4);
-  EXPECT_FALSE(smoke->smokeOn);
+  EXPECT_FALSE(smoke->active());
   mouth->passed_with("Train_body", -4);
-  EXPECT_TRUE(smoke->smokeOn);
+  EXPECT_TRUE(smoke->active());
   mouth->passed_with("TrainCar", 4);
-  EXPECT_TRUE(smoke->smokeOn);
+  EXPECT_TRUE(smoke->active());
 }
 
 TEST(TrackWorld, TunnelMouthsHideTheCameraButtonsInsideAndATowLeavesThem) {

@@ -56,7 +56,7 @@ class TrainTest : public ::testing::Test {
     rh::install_game_clock(&clock);
     eng::install_localization(&loc);
     eng::random().seed(777);
-    rh::TowTrain::isTowing = false;
+    rh::TowTrain::Instance = nullptr;
     dm = std::make_unique<rh::Data_manager>();
     rh::Data_manager::Instance = dm.get();
     world = std::make_unique<eng::World>();
@@ -69,7 +69,7 @@ class TrainTest : public ::testing::Test {
   void TearDown() override {
     world.reset();
     dm.reset();
-    rh::TowTrain::isTowing = false;
+    rh::TowTrain::Instance = nullptr;
     eng::install_localization(nullptr);
     rh::install_game_clock(nullptr);
     eng::install_analytics(nullptr);

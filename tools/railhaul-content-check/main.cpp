@@ -8,6 +8,7 @@
 #include "engine/localization/localization.h"
 #include "game/content/ContentCheck.h"
 #include "game/gameplay/Train/Drive_check.h"
+#include "game/gameplay/Weather/Weather_check.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ const char* kUsage =
     "  --terms    print every term key with its text in each language (tab-separated)\n"
     "  --economy  print the economy table by level and each locomotive's upgrade bill\n"
     "  --drive    drive every locomotive on the test rig and check the figures of docs/content.md\n"
+    "  --rain-noise  print the rain and snow presets' noise curves rebuilt from their seeds\n"
     "  --quiet    print nothing when the pack has no problems\n"
     "  --help     print this text\n"
     "Exit status: 0 no problems, 1 problems found, 2 bad arguments.\n";
@@ -25,7 +27,7 @@ const char* kUsage =
 
 int main(int argc, char** argv) {
   std::string dir = "data";
-  bool terms = false, economy = false, quiet = false, dir_given = false, drive = false;
+  bool terms = false, economy = false, quiet = false, dir_given = false, drive = false, rain_noise = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--help" || a == "-h") {
@@ -37,6 +39,8 @@ int main(int argc, char** argv) {
       economy = true;
     } else if (a == "--drive") {
       drive = true;
+    } else if (a == "--rain-noise") {
+      rain_noise = true;
     } else if (a == "--quiet") {
       quiet = true;
     } else if (!a.empty() && a[0] == '-') {
@@ -78,7 +82,12 @@ int main(int argc, char** argv) {
     texts.load_directory(std::filesystem::path(dir) / "localization");
     std::fputs(rh::terms_summary(texts).c_str(), stdout);
   }
-  if (!quiet && !terms && !economy && !drive)
+  if (rain_noise) {
+    std::vector<rh::ContentProblem> read;
+    std::fputs(rh::rain_noise_curves(dir, read).c_str(), stdout);
+    for (const auto& p : read) std::printf("%s\n", p.text().c_str());
+  }
+  if (!quiet && !terms && !economy && !drive && !rain_noise)
     std::printf("%s: content pack OK (%zu locomotives, %zu cars, %zu cargo, %zu regions, %zu stations)\n", dir.c_str(),
                 pack.Trains.size(), pack.TrainCars.size(), pack.Cargos.size(), pack.Regions.size(), pack.Stantions.size());
   return 0;

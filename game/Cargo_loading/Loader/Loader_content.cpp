@@ -295,7 +295,11 @@ Manipulator* build_loader(eng::World& world, const Yard_loader_settings& s, eng:
     eng::GameObject* holder = world.create_object("Liquid_" + std::to_string(l.id_cargo), hose);
     auto* lc = holder->add_component<LiquidCargo>();
     lc->id_cargo = l.id_cargo;
-    lc->particleSystems.emplace_back(stream(world, "Stream", holder, s.pour_point, l.color, s.stream_sprite.path));
+    eng::ParticleSystem* flow = stream(world, "Stream", holder, s.pour_point, l.color, s.stream_sprite.path);
+    // A liquid runs as a thick stream of drops.
+    flow->start_size = {0.3f, 0.45f};
+    flow->rate_over_time = 90;
+    lc->particleSystems.emplace_back(flow);
     holder->set_active(false);
     liquids.emplace_back(lc);
   }

@@ -264,6 +264,7 @@ bool Manipulator::PickUp() {
     r->parent = obj.parent();
     obj.set_parent(&game_object(), true);
   }
+  eng::log_info("Manipulator: picked up {} at ({:.2f}, {:.2f})", Rigidbodies.size(), at.x, at.y);
   if (!Rigidbodies.empty() && soundVolume() > 0)
     if (eng::ClipRef clamp = eng::clip("gripper_clamp")) eng::AudioSource::play_clip_at_point(clamp, at, soundVolume());
   return true;

@@ -62,7 +62,9 @@ const Cargo_data_sm* Spawn_place::cargo() const {
 
 void Spawn_place::Init(Data_manager& dm) {
   data = &dm;
-  TransferData* td = TransferData::Instance;
+  // A record set on the yard (a developer rig's) first, then the long-lived one, then the keeper's.
+  TransferData* td = transferData.get();
+  if (!td) td = TransferData::Instance;
   if (!td)
     if (TD_cheker* keeper = transferData_cheker.get()) td = keeper->transferData.get();
   transferData = td;
@@ -90,6 +92,9 @@ void Spawn_place::Init(Data_manager& dm) {
     Id_cargo = 0;
   }
   const Yard_row& row = rows[size_t(Id_cargo)];
+  // Bulk kinds drop from bulk_spawn; the gripper's start is kept for a later Init.
+  if (!groupStart_) groupStart_ = spawnPlace_start;
+  spawnPlace_start = groupStart_;
   if (Manipulator* m = manipulator.get()) m->setType(row.CargoType, row.id_data_cargo);
   stop_all_routines();
   switch (row.CargoType) {

@@ -89,6 +89,7 @@ class Spawn_place : public eng::Component {
   eng::Routine slideIn(eng::Handle<eng::GameObject> group, std::vector<eng::Handle<eng::Rigidbody2D>> bodies);
   bool waitsForCargo() const;
   eng::Connection loaded_;
+  eng::Handle<eng::GameObject> groupStart_;  // spawnPlace_start as the scene set it
 };
 
 }  // namespace rh

@@ -303,6 +303,7 @@ void Random_location_generator::build(const Track_content& c) {
         add_sprite(go, p.sprite, p.size, kSortBehindTrack, fog);
         auto* st = go->add_component<Stantion_gp_base>();
         st->PlacePosition = {p.PlacePosition.x, p.PlacePosition.y, 0};
+        st->makeZone(p.zone);
         size_t i = size_t(o.station);
         std::optional<Stantion_data> prev, next;
         if (i > 0) prev = plan_.stations[i - 1];

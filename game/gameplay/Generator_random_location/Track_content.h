@@ -47,8 +47,9 @@ struct Track_prop {
   std::string sprite;
   eng::Vec2 size{0, 0};           // world units
   eng::Vec2 PlacePosition{0, 0};  // local point that rests on the chunk's top point (platforms)
+  eng::Vec2 zone{0, 0};           // stations: the station zone's trigger area, standing on the rail
 
-  RH_SAVED_FIELDS(sprite, size, PlacePosition)
+  RH_SAVED_FIELDS(sprite, size, PlacePosition, zone)
 };
 
 // A tutorial trigger area. `id` is what the tutorial's slide table names it by.

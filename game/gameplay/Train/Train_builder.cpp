@@ -13,6 +13,7 @@
 #include "engine/render/sprite.h"
 #include "game/Cargo_loading/Cargo_piece_factory.h"
 #include "game/Cargo_loading/Cargo_save_trigger.h"
+#include "game/gameplay/Gameplay_settings.h"
 #include "game/gameplay/Physics_layers.h"
 #include "game/gameplay/Train/SparkOnSlide.h"
 #include "game/gameplay/TargetCam.h"
@@ -104,23 +105,6 @@ eng::GameObject* spark_fx(eng::GameObject* wheel, float radius) {
   return o;
 }
 
-// The chimney of a display instance: its emitter follows the controller's smoke switch and
-// colour (the run's smoke is drawn by the smoke controller).
-class Display_smoke : public eng::Component {
- public:
-  eng::Handle<Train_controller> train;
-  void update() override {
-    Train_controller* t = train.get();
-    TrainSmokeController* sc = t ? t->smokeController.get() : nullptr;
-    auto* ps = game_object().get_component<eng::ParticleSystem>();
-    if (!sc || !ps) return;
-    ps->emission_enabled = sc->smokeOn;
-    const auto& c = sc->blackSmokeColor;
-    ps->start_color = {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f};
-    ps->start_color_alt = ps->start_color;
-  }
-};
-
 eng::Rigidbody2D* body(eng::GameObject* o, float mass) {
   eng::RigidbodyDef2D d;
   d.mass = mass;
@@ -189,8 +173,7 @@ Train_controller* build_locomotive(const Train_data_sm& record, const Train_layo
   t->targetCam->target = root;
 
   eng::GameObject* smoke = child(root, "Smoke", l.smoke);
-  t->smokeController = smoke->add_component<TrainSmokeController>();
-  puffs(smoke, {0.25f, 0.25f, 0.27f, 0.8f}, 14, 0.7f, 2.5f);
+  t->smokeController = build_smoke(smoke, Gameplay_settings::get().weather.smoke);
   t->setColorSmoke(record.ColorSmoke.r, record.ColorSmoke.g, record.ColorSmoke.b,
                    record.ColorSmoke.a > 0 ? record.ColorSmoke.a : 1);
   const float puffX = l.wheels.empty() ? l.size.x * 0.8f : l.wheels.back().x;
@@ -230,8 +213,8 @@ Train_controller* build_locomotive(const Train_data_sm& record, const Train_layo
   }
 
   if (!simulated) {
-    // Wheels standing still with their rods on the crank pins; no sand falls, the chimney smokes
-    // only while the controller's smoke is on, in its colour.
+    // Wheels standing still with their rods on the crank pins; no sand falls, the chimney's
+    // smoke is off until the garage's preview turns it on.
     auto* rods = root->add_component<Wheel_rods>();
     rods->crank = l.crank;
     for (size_t i = 0; i < l.wheels.size(); ++i) {
@@ -245,8 +228,7 @@ Train_controller* build_locomotive(const Train_data_sm& record, const Train_layo
       }
     }
     for (auto& jet : *t->sand.jets) jet.setRate(0);
-    smoke->add_component<Display_smoke>()->train = t;
-    smoke->get_component<eng::ParticleSystem>()->sprite = "sprites/trains/smoke_puff.svg";
+    t->smokeController->Init(t, true);
     t->set_enabled(false);
     return t;
   }

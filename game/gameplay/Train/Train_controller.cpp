@@ -17,6 +17,7 @@
 #include "game/gameplay/Train/TrainSmokeController.h"
 #include "game/gameplay/Train/Wheel_physics.h"
 #include "game/gameplay/Weather/Wather_controller.h"
+#include "game/gameplay/Weather/Weather.h"
 #include "game/inter_scene/TransferData.h"
 
 namespace rh {
@@ -58,6 +59,11 @@ void Train_controller::Init(eng::FollowCamera* camera, Train_manager* manager, i
   if (water.useWaterTankInEngel) start_routine(engine.WaterTemperatureTimer(water.k_Temperature));
   SparksWheel = start_routine(wheels.IteratorSpark());
   if (!isTow) Instance = this;
+  if (!WindFx)
+    if (rh::WindFx* marker = eng::world().find_object_of_type<rh::WindFx>(true)) {
+      WindFx = marker->game_object().get_component<eng::ParticleSystem>();
+      marker->game_object().set_active(true);
+    }
   if (!WindFx) eng::log_info("WindFx не найден");
   start_routine(PerkReserve());
 }
@@ -197,7 +203,7 @@ void Train_controller::SmokeTrue() {
   for (auto* sc : {smokeController.get(), isDubleTrain ? smokeController2.get() : nullptr}) {
     if (!sc) continue;
     sc->Init(this, false);
-    sc->setSmoke(true);
+    sc->SmokeOn();
   }
   if (tween) tween->kill();
   tween = eng::tween::to_float(engine.CurrentTemperature, 130, 10, [this](float t) { engine.CurrentTemperature = t; });
@@ -208,7 +214,7 @@ void Train_controller::SmokeFalse() {
   for (auto* sc : {smokeController.get(), isDubleTrain ? smokeController2.get() : nullptr}) {
     if (!sc) continue;
     sc->Init(this, true);
-    sc->setSmoke(false);
+    sc->SmokeOff();
   }
   if (tween) tween->kill();
   tween.reset();

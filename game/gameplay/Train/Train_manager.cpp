@@ -1,4 +1,5 @@
 #include "game/gameplay/Train/Train_manager.h"
+#include "game/gameplay/Weather/Wather_controller.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +21,7 @@
 #include "game/gameplay/Physics_layers.h"
 #include "game/gameplay/Test_line.h"
 #include "game/gameplay/Train/TrainCar_controller.h"
+#include "game/gameplay/Train/Busters.h"
 #include "game/gameplay/Train/Train_builder.h"
 #include "game/gameplay/Train/Train_controller.h"
 #include "game/gameplay/UI/SpeedLimiter.h"
@@ -75,7 +77,8 @@ void Train_manager::Init(Data_manager* data) {
   UI_train_controller* ui = eng::world().find_object_of_type<UI_train_controller>();
   if (ui) train->UI = ui;
   else eng::log_error("НЕТ UI УПРАВЛЕНИЯ ПОЕЗДА");
-  // 7-8
+  // 7-8: the scene's weather follows this locomotive's speed
+  if (!train->weather) train->weather = eng::world().find_object_of_type<WeatherManager>(true);
   train->Init(CineCam.get(), this, id_train);
   data_manager->setTrain(train);
   // 9: the track. The generator hands its zones to the limiter itself.
@@ -119,8 +122,10 @@ void Train_manager::Init(Data_manager* data) {
     train->sand.sandPerSec /= 5;
     train->wheels.DemagePerSec = 0.01f;
   }
-  // 12 (13, the boosters, come with them)
+  // 12
   if (ui) ui->Init(cab);
+  // 13
+  if (Busters* b = busters_src.get()) b->Init(train, data_manager);
 }
 
 Train_controller* Train_manager::Inst_Train(int32_t id) {

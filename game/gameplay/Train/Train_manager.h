@@ -34,6 +34,7 @@ class Data_manager;
 class TransferData;
 class Train_controller;
 class TrainCar_controller;
+class Busters;
 
 class Train_manager : public eng::Component {
  public:
@@ -54,6 +55,7 @@ class Train_manager : public eng::Component {
   float id_cargo_Count = 1;
   bool isTutorial = false;
   eng::Handle<eng::GameObject> LeftCamBtn, RightCamBtn;
+  eng::Handle<Busters> busters_src;  // the scene's boosters, initialised with the locomotive
   eng::Handle<eng::GameObject> Start_piece;  // the settling ground before the line is laid
   int32_t id_train = 0;
   Data_manager* data_manager = nullptr;

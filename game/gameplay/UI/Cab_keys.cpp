@@ -39,6 +39,8 @@ void Cab_keys::update() {
   if (in.key_up(SDL_SCANCODE_H)) cab->Beep(0);
   if (in.key_down(SDL_SCANCODE_C) && leftCamera) leftCamera();
   if (in.key_down(SDL_SCANCODE_V) && rightCamera) rightCamera();
+  if (in.key_down(SDL_SCANCODE_B) && boosters) boosters();
+  if (in.key_down(SDL_SCANCODE_T) && tow) tow();
 }
 
 }  // namespace rh

@@ -3,7 +3,8 @@
 // move the force lever while held and release it like a pointer when let go; E and Q shift the
 // gear up and down one position a press (refused like a drag); Z and X tap the sand and water
 // valves; H sounds the horn while held; Escape pauses and resumes; C and V are the two camera
-// buttons. Key repeats are ignored.
+// buttons; B opens (and closes) the booster window and T presses the tow button. Key repeats
+// are ignored.
 #include <functional>
 
 #include "engine/core/object.h"
@@ -19,6 +20,7 @@ class Cab_keys : public eng::Component {
   eng::Handle<gameplay_pause> pause;
   float leverDegreesPerSecond = 80.0f;
   std::function<void()> leftCamera, rightCamera;
+  std::function<void()> boosters, tow;  // B and T
 
   void update() override;
 

@@ -43,7 +43,7 @@ bool PerkItem::Active(bool OneTime) {
   if (isActive) return true;
   const Crew_person_data_sm* o = owner();
   if (!o) return false;
-  if (o->Progress < openLevel || TowTrain::isTowing) return false;
+  if (o->Progress < openLevel || TowTrain::towingNow()) return false;
   int r = eng::Random::Range(0, 100);
   if (!(Percent > float(r))) return false;
   if (!OneTime && !isActivePerk) isActive = true;

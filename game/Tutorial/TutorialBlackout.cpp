@@ -1,0 +1,227 @@
+#include "game/Tutorial/TutorialBlackout.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/prefs.h"
+#include "engine/render/camera.h"
+#include "engine/render/graphics.h"
+#include "engine/render/memory_picture.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
+#include "game/TweenBtn.h"
+
+namespace rh {
+namespace {
+
+constexpr float kShown = 0.54f;
+constexpr float kFade = 0.3f;
+constexpr int kDownscale = 4;  // the layer is drawn at a quarter of the screen's size
+
+bool tutorial_running() { return eng::prefs().get_int("tutorial_done", 0) == 0; }
+
+}  // namespace
+
+void TutorialBlackout::awake() {
+  picture_ = "memory:tutorial_blackout_" + std::to_string(game_object().instance_id());
+  if (!m_Image.get()) m_Image = game_object().get_component<eng::Image>();
+  if (eng::Image* img = m_Image.get()) {
+    img->raycast_target = false;
+    img->color.a = 0;
+    img->set_enabled(false);
+  }
+}
+
+void TutorialBlackout::on_destroy() { eng::memory_pictures().remove(picture_); }
+
+void TutorialBlackout::update() {
+  if (!m_IsUpdateble || m_Steps.empty()) return;
+  int step = -1;
+  for (size_t i = 0; i < m_Steps.size(); ++i) {
+    eng::GameObject* t = m_Steps[i].TriggerObject.get();
+    if (t && t->active_in_hierarchy()) {
+      step = int(i);
+      break;
+    }
+  }
+  if (step < 0) {
+    if (m_CurrentStep >= 0) fade(0, true, true);  // once, as the last step goes
+    m_CurrentStep = -1;
+    return;
+  }
+  if (step == m_CurrentStep) return;
+  const BlackoutStep& s = m_Steps[size_t(step)];
+  const eng::Vec2 screen = eng::screen_size();
+  eng::Vec2 view{0.5f, 0.5f};
+  if (eng::GameObject* target = s.Target.get())
+    if (auto* rt = target->get_component<eng::RectTransform>()) {
+      const eng::Rect r = rt->screen_rect();  // frame pixels, y down
+      view = {(r.x + r.w * 0.5f) / screen.x, 1.0f - (r.y + r.h * 0.5f) / screen.y};
+    }
+  CenterX = view.x - 0.5f;
+  CenterY = view.y - 0.5f;
+  SizeX = s.SizeX;
+  SizeY = s.SizeY;
+  Blur = s.Blur;
+  m_SizeCoef = {screen.x / m_DefaultScreenSize.x, screen.y / m_DefaultScreenSize.y};
+  CoefX = m_SizeCoef.x;
+  CoefY = m_SizeCoef.y;
+  draw_hole(screen);
+  if (eng::Image* img = m_Image.get()) {
+    img->sprite = picture_;
+    img->set_enabled(true);
+  }
+  fade(kShown, true, false);
+  m_CurrentStep = step;
+}
+
+void TutorialBlackout::draw_hole(eng::Vec2 screen) {
+  const int w = std::max(1, int(screen.x) / kDownscale);
+  const int h = std::max(1, int(screen.y) / kDownscale);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) return;
+  // Half-sizes in layer pixels: canvas units × coef, a quarter of that on the small picture.
+  const float rx = std::max(1.0f, SizeX * m_DefaultScreenSize.x * CoefX * 0.5f / kDownscale);
+  const float ry = std::max(1.0f, SizeY * m_DefaultScreenSize.y * CoefY * 0.5f / kDownscale);
+  const float cx = (CenterX + 0.5f) * float(w);
+  const float cy = (0.5f - CenterY) * float(h);  // picture rows go down
+  const float soft = std::max(0.05f, Blur);       // share of the radius the edge fades over
+  auto* pixels = static_cast<uint32_t*>(surface->pixels);
+  const int pitch = surface->pitch / 4;
+  for (int y = 0; y < h; ++y) {
+    const float dy = (float(y) + 0.5f - cy) / ry;
+    for (int x = 0; x < w; ++x) {
+      const float dx = (float(x) + 0.5f - cx) / rx;
+      const float d = std::sqrt(dx * dx + dy * dy);  // 1 on the hole's rim
+      const float t = std::clamp((d - (1.0f - soft)) / soft, 0.0f, 1.0f);
+      const float a = t * t * (3.0f - 2.0f * t);
+      pixels[y * pitch + x] = uint32_t(std::lround(a * 255.0f)) << 24;  // black, alpha by distance
+    }
+  }
+  eng::memory_pictures().put(picture_, surface);
+}
+
+void TutorialBlackout::fade(float alpha, bool real_time, bool switch_off) {
+  if (fade_) fade_->kill();
+  fade_.reset();
+  eng::Image* img = m_Image.get();
+  if (!img) return;
+  eng::Handle<eng::Image> h(img);
+  fade_ = eng::tween::to_float(img->color.a, alpha, kFade, [h](float a) {
+            if (eng::Image* i = h.get()) i->color.a = a;
+          })->add_target(img)->set_real_time(real_time);
+  if (switch_off)
+    fade_->set_on_complete([h] {
+      if (eng::Image* i = h.get()) i->set_enabled(false);
+    });
+}
+
+void TutorialBlackout::StartFade() { fade(kShown, false, false); }
+void TutorialBlackout::EndFade() { fade(0, false, false); }
+
+void TutorialBlackout::EndFadeDelay() {
+  eng::Handle<TutorialBlackout> self(this);
+  eng::tween::delayed_call(0.5f, [self] {
+    TutorialBlackout* b = self.get();
+    if (!b) return;
+    b->m_IsUpdateble = false;
+    if (b->fade_) b->fade_->kill();
+    eng::tween::delayed_call(2.0f, [self] {
+      if (TutorialBlackout* bb = self.get()) bb->fade(0, false, false);
+    })->add_target(b);
+  }, true)->add_target(this);
+}
+
+eng::Vec2 WorldPositionToCanvas::WorldSpaceToCanvas(eng::Vec2 canvas_size, eng::Vec2 v) {
+  return {v.x * canvas_size.x - canvas_size.x * 0.5f, v.y * canvas_size.y - canvas_size.y * 0.5f};
+}
+
+void WorldPositionToCanvas::RecalculatePosition() {
+  eng::GameObject* target = m_Target.get();
+  eng::GameObject* canvas = m_CanvasRT.get();
+  eng::Camera* cam = eng::Camera::main();
+  auto* canvas_rt = canvas ? canvas->get_component<eng::RectTransform>() : nullptr;
+  auto* own = game_object().get_component<eng::RectTransform>();
+  if (!target || !cam || !canvas_rt || !own) return;
+  const eng::Vec2 screen = eng::screen_size();
+  const eng::Vec2 px = cam->world_to_screen(target->position());  // y down
+  const eng::Vec2 viewport{px.x / screen.x, 1.0f - px.y / screen.y};
+  own->set_anchored_position(WorldSpaceToCanvas(canvas_rt->size(), viewport));
+  if (TutorialBlackout* b = m_BlackOut.get()) b->RefreshWorldPoint();
+}
+
+void AnimPropertyTutorArrowNext::on_enable() {
+  if (m_seq) m_seq->kill();
+  eng::GameObject* arrow = m_ArrowRectTransform.get();
+  auto* rt = arrow ? arrow->get_component<eng::RectTransform>() : nullptr;
+  if (!rt) return;
+  eng::Vec2 p = rt->anchored_position();
+  p.y = 0;
+  rt->set_anchored_position(p);
+  if (eng::Image* img = m_ArrowImage.get()) img->color.a = 0;
+  eng::Handle<eng::RectTransform> hr(rt);
+  eng::Handle<eng::Image> hi(m_ArrowImage.get());
+  auto y_to = [hr](float from, float to, float time) {
+    return eng::tween::to_float(from, to, time, [hr](float v) {
+      if (eng::RectTransform* r = hr.get()) {
+        eng::Vec2 q = r->anchored_position();
+        q.y = v;
+        r->set_anchored_position(q);
+      }
+    });
+  };
+  auto seq = std::static_pointer_cast<eng::Sequence>(eng::tween::sequence());
+  seq->append_interval(m_TimeDalay);
+  seq->append(y_to(0, -m_MoveX, m_Time * 0.5f));
+  seq->join(eng::tween::to_float(0, 1, m_Time * 0.5f, [hi](float a) {
+    if (eng::Image* i = hi.get()) i->color.a = a;
+  }));
+  auto bob = y_to(-m_MoveX, m_MoveX, m_Time);
+  bob->set_loops(-1, eng::LoopType::yoyo);
+  seq->append(bob);
+  m_seq = seq;
+  m_seq->add_target(this)->set_real_time();
+}
+
+void AnimPropertyTutorArrowNext::on_disable() {
+  if (m_seq) m_seq->kill();
+  m_seq.reset();
+}
+
+void DeactiveGOOnTutorial::awake() {
+  if (tutorial_running()) game_object().set_active(false);
+}
+
+void DisableButtonOnTutorial::start() {
+  if (!tutorial_running() || !button1.get()) return;
+  if (UseWhile)
+    start_routine(Watch());
+  else
+    disableButton();
+}
+
+eng::Routine DisableButtonOnTutorial::Watch() {
+  for (;;) {
+    disableButton();
+    if (!tutorial_running()) co_return;
+    co_await eng::wait_real_seconds(0.5f);
+  }
+}
+
+void DisableButtonOnTutorial::disableButton() {
+  eng::Button* b = button1.get();
+  if (!b) return;
+  auto* press = game_object().get_component<TweenBtn>();
+  if (!tutorial_running()) {
+    b->set_interactable(true);
+    if (DisableButtonInTweener && press) press->ButtonComponent = b;
+    return;
+  }
+  b->set_interactable(false);
+  if (DisableButtonInTweener && press) press->ButtonComponent = eng::Handle<eng::Button>();
+}
+
+}  // namespace rh
