@@ -132,3 +132,71 @@ if __name__ == "__main__":
     rail()
     ground()
     dock()
+
+
+def gauge_faces():
+    """The yard's three dials on the cab's gauge face: the car's load, the train's weight and the
+    loading clock, each with its own icon below the hub."""
+    import math
+    ticks = []
+    for k in range(9):
+        a = math.radians(225 - k * 33.75)
+        big = k % 2 == 0
+        r0, r1 = (112, 96) if big else (112, 104)
+        ticks.append(f'<line x1="{150 + r0 * math.cos(a):.1f}" y1="{150 - r0 * math.sin(a):.1f}" '
+                     f'x2="{150 + r1 * math.cos(a):.1f}" y2="{150 - r1 * math.sin(a):.1f}" stroke="{INK}" '
+                     f'stroke-width="{5 if big else 2.5}" stroke-linecap="round"/>')
+    base = ('<circle cx="150" cy="150" r="146" fill="#8a6a24" stroke="#23262b" stroke-width="4"/>'
+            '<circle cx="150" cy="150" r="136" fill="#c9a24a"/>'
+            '<path d="M30,110 A124,124 0 0 1 270,110 A130,120 0 0 0 30,110 Z" fill="#ecd28a" opacity="0.8"/>'
+            '<circle cx="150" cy="150" r="122" fill="#f3efe2" stroke="#23262b" stroke-width="3"/>'
+            '<path d="M40,190 A122,122 0 0 0 260,190 A118,100 0 0 1 40,190 Z" fill="#d9d2bc" opacity="0.9"/>'
+            + "".join(ticks))
+    shade = '<circle cx="150" cy="150" r="122" fill="none" stroke="#000" stroke-width="6" opacity="0.12"/>'
+    icons = {
+        "gauge_face_car.svg": (f'<rect x="122" y="198" width="56" height="24" rx="3" fill="{STEEL}" stroke="{INK}" stroke-width="3"/>'
+                               f'<rect x="128" y="192" width="44" height="8" fill="#9a6a3a" stroke="{INK}" stroke-width="2"/>'
+                               f'<circle cx="134" cy="226" r="6" fill="{INK}"/><circle cx="166" cy="226" r="6" fill="{INK}"/>'),
+        "gauge_face_train.svg": (f'<rect x="108" y="200" width="36" height="22" rx="3" fill="{STEEL}" stroke="{INK}" stroke-width="3"/>'
+                                 f'<rect x="148" y="200" width="44" height="22" rx="3" fill="#3f8f4f" stroke="{INK}" stroke-width="3"/>'
+                                 f'<rect x="176" y="188" width="10" height="12" fill="{STEEL_D}" stroke="{INK}" stroke-width="2"/>'
+                                 + "".join(f'<circle cx="{x}" cy="226" r="5" fill="{INK}"/>' for x in (116, 136, 156, 184))),
+        "gauge_face_timer.svg": (f'<circle cx="150" cy="214" r="17" fill="{LIGHT}" stroke="{INK}" stroke-width="3"/>'
+                                 f'<rect x="145" y="190" width="10" height="7" fill="{BRASS}" stroke="{INK}" stroke-width="2"/>'
+                                 f'<line x1="150" y1="214" x2="150" y2="202" stroke="{INK}" stroke-width="3" stroke-linecap="round"/>'
+                                 f'<line x1="150" y1="214" x2="159" y2="218" stroke="#b8432f" stroke-width="3" stroke-linecap="round"/>'),
+    }
+    for name, icon in icons.items():
+        write(name, 300, 300, base + icon + shade + "\n")
+
+
+gauge_faces()
+
+
+def controls():
+    """The joystick's ring and knob and the loader toggle's two faces."""
+    ring = ('<radialGradient id="ring" cx="0.5" cy="0.45" r="0.6">'
+            f'<stop offset="0" stop-color="{STEEL_L}" stop-opacity="0.35"/><stop offset="1" stop-color="{STEEL_D}" stop-opacity="0.75"/></radialGradient>')
+    b = [f'<circle cx="150" cy="150" r="144" fill="url(#ring)" stroke="{INK}" stroke-width="6"/>',
+         f'<circle cx="150" cy="150" r="100" fill="none" stroke="{LIGHT}" stroke-width="3" stroke-dasharray="10 12" opacity="0.8"/>']
+    for a in ("150,22 138,44 162,44", "150,278 138,256 162,256", "22,150 44,138 44,162", "278,150 256,138 256,162"):
+        b.append(f'<polygon points="{a}" fill="{LIGHT}" stroke="{INK}" stroke-width="2"/>')
+    write("joystick_base.svg", 300, 300, "\n".join(b) + "\n", ring)
+    knob = ('<radialGradient id="knob" cx="0.4" cy="0.35" r="0.7">'
+            f'<stop offset="0" stop-color="#ffffff"/><stop offset="0.5" stop-color="{SHADE}"/><stop offset="1" stop-color="{STEEL}"/></radialGradient>')
+    write("joystick_knob.svg", 160, 160,
+          f'<circle cx="80" cy="84" r="72" fill="{INK}" opacity="0.35"/>'
+          f'<circle cx="80" cy="78" r="70" fill="url(#knob)" stroke="{INK}" stroke-width="5"/>'
+          f'<circle cx="80" cy="78" r="30" fill="none" stroke="{STEEL_D}" stroke-width="4" opacity="0.6"/>\n', knob)
+    for name, col, icon in (("toggle_off.svg", "#3f8f4f", f'<path d="M100,80 L100,150 M70,120 L100,150 L130,120" fill="none" stroke="{LIGHT}" stroke-width="14" stroke-linecap="round" stroke-linejoin="round"/>'),
+                            ("toggle_on.svg", "#b8432f", f'<path d="M100,150 L100,80 M70,110 L100,80 L130,110" fill="none" stroke="{LIGHT}" stroke-width="14" stroke-linecap="round" stroke-linejoin="round"/>')):
+        grad = (f'<linearGradient id="t" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#ffffff" stop-opacity="0.35"/>'
+                f'<stop offset="1" stop-color="#000000" stop-opacity="0.25"/></linearGradient>')
+        write(name, 200, 220,
+              f'<circle cx="100" cy="112" r="94" fill="{INK}" opacity="0.4"/>'
+              f'<circle cx="100" cy="104" r="92" fill="{col}" stroke="{INK}" stroke-width="6"/>'
+              f'<circle cx="100" cy="104" r="92" fill="url(#t)"/>'
+              f'<circle cx="100" cy="104" r="74" fill="none" stroke="{BRASS}" stroke-width="5"/>' + icon + "\n", grad)
+
+
+controls()

@@ -22,9 +22,12 @@ void TrainCar_cargo_settings::SetCargo(const std::vector<eng::Handle<eng::GameOb
 }
 
 TrainCar_cargo_settings Cargo_save_trigger::SaveCargo(int32_t id_data, bool gameplay) {
+  // Freezing a piece ends its contacts, and the exit rule keeps frozen pieces listed; the loop
+  // still walks a copy so that nothing it does to the list can skip a piece.
+  const std::vector<eng::Handle<eng::GameObject>> pieces = cargo;
   if (!gameplay) {
     eng::GameObject* body = Train_Car_Manager ? Train_Car_Manager->currentCarBody() : nullptr;
-    for (const auto& h : cargo) {
+    for (const auto& h : pieces) {
       eng::GameObject* o = h.get();
       if (!o || !o->active_self()) continue;
       if (auto* rb = o->get_component<eng::Rigidbody2D>()) rb->set_simulated(false);
@@ -32,7 +35,7 @@ TrainCar_cargo_settings Cargo_save_trigger::SaveCargo(int32_t id_data, bool game
     }
   }
   TrainCar_cargo_settings out;
-  out.SetCargo(cargo, false);
+  out.SetCargo(pieces, false);
   out.trainCar_id_data = id_data;
   return out;
 }
@@ -82,11 +85,12 @@ void Cargo_save_trigger::on_trigger_stay(eng::Collider2D& other) {
 void Cargo_save_trigger::on_trigger_exit(eng::Collider2D& other) {
   if (!other.game_object().compare_tag("Cargo")) return;
   eng::GameObject& piece = piece_of(other);
+  eng::Rigidbody2D* body = other.attached_rigidbody();
+  if (body && !body->simulated()) return;  // frozen into the car when it was recorded
   auto it = std::find_if(cargo.begin(), cargo.end(), [&](const auto& h) { return h.get() == &piece; });
   if (it != cargo.end()) {
     cargo.erase(it);
-    eng::Rigidbody2D* rb = other.attached_rigidbody();
-    if (Train_Car_Manager && rb) Train_Car_Manager->addWeight(-rb->mass());
+    if (Train_Car_Manager && body) Train_Car_Manager->addWeight(-body->mass());
   }
   if (RemoveObjectExitTriger) world().destroy(&piece, kExitDestroyDelay);
 }

@@ -130,6 +130,13 @@ eng::Button* icon_button(eng::GameObject* parent, const std::string& name, const
 
 }  // namespace
 
+Arrow_indicator* make_gauge(eng::GameObject* parent, const std::string& name, const std::string& face, float diameter,
+                            eng::Vec2 pos, const Gameplay_settings& s, bool zones) {
+  Arrow_indicator* a = gauge(parent, name, "gauge_face_speed.svg", diameter, pos, s, zones);
+  if (auto* img = a->game_object().get_component<eng::Image>()) img->sprite = face;
+  return a;
+}
+
 const std::vector<std::string>& cab_sprites() {
   static const std::vector<std::string> list = [] {
     std::vector<std::string> v;

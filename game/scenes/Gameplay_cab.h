@@ -11,6 +11,7 @@
 #include "engine/core/world.h"
 
 namespace rh {
+class Arrow_indicator;
 class UI_train_controller;
 class SpeedLimiter;
 class gameplay_pause;
@@ -31,6 +32,11 @@ struct Cab {
 
 // Builds the cab on a new canvas of `scene`.
 Cab build_cab(eng::Scene& scene, const Gameplay_settings& settings);
+
+// A needle gauge as the cab draws them, with the face picture `face` (a path below data/); with
+// `zones` its four coloured zone images.
+Arrow_indicator* make_gauge(eng::GameObject* parent, const std::string& name, const std::string& face, float diameter,
+                            eng::Vec2 pos, const Gameplay_settings& s, bool zones);
 
 // The cab's pictures (below data/), for the content checker.
 const std::vector<std::string>& cab_sprites();

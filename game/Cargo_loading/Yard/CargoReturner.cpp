@@ -67,6 +67,10 @@ void CargoReturner::fixed_update() {
   }
   Rigidbodys.clear();
   driver->cargoPlace(&group, 0.0f);
+  // Pieces the car had no place for (it filled up) lie free again: the ground sends them home.
+  for (auto& h : group)
+    if (eng::Rigidbody2D* rb = h.get(); rb && !rb->game_object().destroy_pending())
+      if (auto* r = rb->game_object().get_component<CargoReturner>()) r->active = true;
 }
 
 void CargoDestroyer::on_trigger_stay(eng::Collider2D& other) {

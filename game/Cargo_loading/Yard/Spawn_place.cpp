@@ -38,6 +38,7 @@ std::string Spawn_place::weightText(float weight) {
 }
 
 void Spawn_place::start() {
+  if (Train_Car_Manager) return;  // a scene with a loading driver: the driver runs Init first, then its own start-up
   TD_cheker* keeper = transferData_cheker.get();
   if (!keeper) keeper = TD_cheker::Instance;
   if (keeper) {
