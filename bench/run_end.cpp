@@ -23,9 +23,9 @@
 #include "game/scenes/Gameplay_result.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/soft_raster.h"
-#include "game/gameplay/Train/TrainSmokeController.h"
+#include "game/VFX/TrainSmokeController.h"
 #include "game/gameplay/UI/Force_slider.h"
-#include "game/gameplay/Weather/Weather.h"
+#include "game/VFX/Weather.h"
 
 namespace {
 

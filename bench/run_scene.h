@@ -19,7 +19,7 @@
 #include "game/gameplay/Train/Train_manager.h"
 #include "game/gameplay/UI/Transmission_toggle.h"
 #include "game/gameplay/UI/UI_train_controller.h"
-#include "game/gameplay/Weather/Wather_controller.h"
+#include "game/gameplay/Wather/Wather_controller.h"
 #include "game/inter_scene/TransferData.h"
 #include "game/gameplay/UI/Cab_keys.h"
 #include "game/scenes/Gameplay_cab.h"

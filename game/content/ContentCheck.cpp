@@ -7,7 +7,7 @@
 #include "game/Cargo_loading/Loader/Loader_content.h"
 #include "game/scenes/Gameplay_cab.h"
 #include "game/scenes/Gameplay_stations.h"
-#include "game/gameplay/Weather/Weather_check.h"
+#include "game/gameplay/Wather/Weather_check.h"
 #include "game/scenes/Gameplay_result.h"
 #include "game/menu/Garage_settings.h"
 #include "game/map/Map_scene_values.h"

@@ -13,7 +13,7 @@
 #include "game/gameplay/Stantion/Stations_settings.h"
 #include "game/gameplay/UI/Result_settings.h"
 #include "game/Sound/Train_sound_settings.h"
-#include "game/gameplay/Weather/Weather_settings.h"
+#include "game/gameplay/Wather/Weather_settings.h"
 #include "game/gameplay/Extras/Run_extras_settings.h"
 
 namespace rh {

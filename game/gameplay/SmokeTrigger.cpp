@@ -1,7 +1,7 @@
 #include "game/gameplay/SmokeTrigger.h"
 
 #include "engine/core/world.h"
-#include "game/gameplay/Train/TrainSmokeController.h"
+#include "game/VFX/TrainSmokeController.h"
 #include "game/gameplay/Train/Train_controller.h"
 #include "game/gameplay/Train/Train_manager.h"
 

@@ -3,7 +3,7 @@
 #include "engine/render/sprite.h"
 #include "game/Data_manager/Data_manager.h"
 #include "game/Utils.h"
-#include "game/gameplay/Train/TrainSmokeController.h"
+#include "game/VFX/TrainSmokeController.h"
 #include "game/gameplay/Train/Train_controller.h"
 #include "game/menu/Garage_ui.h"
 #include "game/menu/Menu.h"

@@ -19,7 +19,7 @@
 #include "game/gameplay/UI/SpeedLimiter.h"
 #include "game/gameplay/UI/UI_train_controller.h"
 #include "game/gameplay/UI/gameplay_pause.h"
-#include "game/gameplay/Weather/Wather_controller.h"
+#include "game/gameplay/Wather/Wather_controller.h"
 #include "game/inter_scene/Scene_manager.h"
 #include "game/inter_scene/Scene_names.h"
 #include "game/inter_scene/TransferData.h"

@@ -1,8 +1,8 @@
 #include "game/scenes/Gameplay_weather.h"
 
-#include "game/gameplay/Weather/Wather_controller.h"
-#include "game/gameplay/Weather/Weather.h"
-#include "game/gameplay/Weather/Weather_settings.h"
+#include "game/gameplay/Wather/Wather_controller.h"
+#include "game/VFX/Weather.h"
+#include "game/gameplay/Wather/Weather_settings.h"
 
 namespace rh::scenes {
 

@@ -9,7 +9,7 @@
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/render/particle_system.h"
-#include "game/gameplay/Weather/Weather.h"
+#include "game/VFX/Weather.h"
 
 namespace {
 

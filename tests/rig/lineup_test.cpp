@@ -7,7 +7,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/sprite.h"
 #include "engine/tween/tween.h"
-#include "game/gameplay/Train/TrainSmokeController.h"
+#include "game/VFX/TrainSmokeController.h"
 #include "game/gameplay/Train/Train_builder.h"
 #include "tests/rig/rig_env.h"
 

@@ -30,7 +30,7 @@
 #include "game/gameplay/UI/Cab_train.h"
 #include "game/gameplay/UI/SpeedLimiter.h"
 #include "game/gameplay/UI/Stantion_ui.h"
-#include "game/gameplay/Weather/Wather_controller.h"
+#include "game/gameplay/Wather/Wather_controller.h"
 #include "game/inter_scene/TransferData.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/sprite.h"
 #include "engine/services/analytics.h"
-#include "game/gameplay/Train/TrainSmokeController.h"
+#include "game/VFX/TrainSmokeController.h"
 #include "game/gameplay/Fog_stantion.h"
 #include "game/gameplay/SlowZone.h"
 #include "game/gameplay/SmokeTrigger.h"
@@ -31,7 +31,7 @@
 #include "game/gameplay/Parallax_chanks_trees/Rnd_trees.h"
 #include "game/gameplay/UI/SpeedLimiter.h"
 #include "game/gameplay/UI/Stantion_ui.h"
-#include "game/gameplay/Weather/Wather_controller.h"
+#include "game/gameplay/Wather/Wather_controller.h"
 #include "game/inter_scene/TransferData.h"
 #include "track_fixture.h"
 

@@ -8,8 +8,8 @@
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "game/gameplay/Gameplay_settings.h"
-#include "game/gameplay/Weather/Wather_controller.h"
-#include "game/gameplay/Weather/Weather.h"
+#include "game/gameplay/Wather/Wather_controller.h"
+#include "game/VFX/Weather.h"
 #include "game/scenes/Gameplay_weather.h"
 
 namespace {

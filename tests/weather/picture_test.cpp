@@ -12,10 +12,10 @@
 #include "engine/render/sprite.h"
 #include "game/content/ContentPack.h"
 #include "game/gameplay/Gameplay_settings.h"
-#include "game/gameplay/Train/TrainSmokeController.h"
+#include "game/VFX/TrainSmokeController.h"
 #include "game/gameplay/Train/Train_builder.h"
 #include "game/gameplay/Train/Train_controller.h"
-#include "game/gameplay/Weather/Wather_controller.h"
+#include "game/gameplay/Wather/Wather_controller.h"
 #include "game/scenes/Gameplay_weather.h"
 
 namespace {

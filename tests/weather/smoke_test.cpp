@@ -4,7 +4,7 @@
 
 #include "../train/train_env.h"
 #include "game/gameplay/Gameplay_settings.h"
-#include "game/gameplay/Train/TrainSmokeController.h"
+#include "game/VFX/TrainSmokeController.h"
 
 namespace {
 

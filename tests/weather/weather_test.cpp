@@ -13,8 +13,8 @@
 #include "engine/render/camera.h"
 #include "engine/core/world.h"
 #include "game/gameplay/Gen_set_region_container.h"
-#include "game/gameplay/Weather/Wather_controller.h"
-#include "game/gameplay/Weather/Weather.h"
+#include "game/gameplay/Wather/Wather_controller.h"
+#include "game/VFX/Weather.h"
 
 namespace {
 

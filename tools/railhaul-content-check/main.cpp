@@ -8,7 +8,7 @@
 #include "engine/localization/localization.h"
 #include "game/content/ContentCheck.h"
 #include "game/gameplay/Train/Drive_check.h"
-#include "game/gameplay/Weather/Weather_check.h"
+#include "game/gameplay/Wather/Weather_check.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "game/gameplay/SwampWaterSplash.h"
 #include "game/gameplay/UI/SpeedLimiter.h"
 #include "game/gameplay/UI/Stantion_ui.h"
-#include "game/gameplay/Weather/Wather_controller.h"
+#include "game/gameplay/Wather/Wather_controller.h"
 #include "game/gameplay/Train/Train_controller.h"
 #include "game/inter_scene/TransferData.h"
 

@@ -6,7 +6,7 @@
 #include "game/gameplay/Generator_random_location/Random_location_generator.h"
 #include "game/gameplay/Parallax_chanks_trees/Prlx_layer_gen.h"
 #include "game/gameplay/Train/Train_controller.h"
-#include "game/gameplay/Weather/Wather_controller.h"
+#include "game/gameplay/Wather/Wather_controller.h"
 
 namespace rh {
 

@@ -19,7 +19,7 @@
 #include "game/gameplay/Train/SparkOnSlide.h"
 #include "game/gameplay/TargetCam.h"
 #include "game/gameplay/Train/TrainCar_controller.h"
-#include "game/gameplay/Train/TrainSmokeController.h"
+#include "game/VFX/TrainSmokeController.h"
 #include "game/gameplay/Train/Train_controller.h"
 #include "game/gameplay/Train/Wheel_physics.h"
 #include "game/gameplay/Train/Wheel_rods.h"

@@ -14,10 +14,10 @@
 #include "game/Utils.h"
 #include "game/gameplay/TargetCam.h"
 #include "game/gameplay/Train/TrainCar_controller.h"
-#include "game/gameplay/Train/TrainSmokeController.h"
+#include "game/VFX/TrainSmokeController.h"
 #include "game/gameplay/Train/Wheel_physics.h"
-#include "game/gameplay/Weather/Wather_controller.h"
-#include "game/gameplay/Weather/Weather.h"
+#include "game/gameplay/Wather/Wather_controller.h"
+#include "game/VFX/Weather.h"
 #include "game/inter_scene/TransferData.h"
 
 namespace rh {

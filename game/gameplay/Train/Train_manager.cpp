@@ -1,5 +1,5 @@
 #include "game/gameplay/Train/Train_manager.h"
-#include "game/gameplay/Weather/Wather_controller.h"
+#include "game/gameplay/Wather/Wather_controller.h"
 
 #include <algorithm>
 #include <cmath>

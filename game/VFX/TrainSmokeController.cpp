@@ -1,11 +1,11 @@
-#include "game/gameplay/Train/TrainSmokeController.h"
+#include "game/VFX/TrainSmokeController.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/world.h"
 #include "game/gameplay/Train/Train_controller.h"
-#include "game/gameplay/Weather/Weather_settings.h"
+#include "game/gameplay/Wather/Weather_settings.h"
 
 namespace rh {
 

@@ -1,4 +1,4 @@
-#include "game/gameplay/Weather/Weather_check.h"
+#include "game/gameplay/Wather/Weather_check.h"
 
 #include <set>
 

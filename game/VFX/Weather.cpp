@@ -1,4 +1,4 @@
-#include "game/gameplay/Weather/Weather.h"
+#include "game/VFX/Weather.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "game/gameplay/Weather/Wather_controller.h"
+#include "game/gameplay/Wather/Wather_controller.h"
 
 #include <cmath>
 
@@ -9,7 +9,7 @@
 #include "engine/render/camera.h"
 #include "game/UiKitHooks.h"
 #include "game/gameplay/Train/Train_controller.h"
-#include "game/gameplay/Weather/Weather.h"
+#include "game/VFX/Weather.h"
 
 namespace rh {
 

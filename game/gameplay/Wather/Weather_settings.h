@@ -9,7 +9,7 @@
 #include "engine/core/math.h"
 #include "engine/core/saved_text.h"
 #include "engine/render/particle_system.h"
-#include "game/gameplay/Weather/Weather.h"
+#include "game/VFX/Weather.h"
 
 namespace rh {
 

@@ -1,4 +1,4 @@
-#include "game/gameplay/Weather/Weather_settings.h"
+#include "game/gameplay/Wather/Weather_settings.h"
 
 #include <algorithm>
 #include <cmath>
