@@ -830,7 +830,7 @@ struct Garage_build {
   void developer_buttons() {
     if (!eng::developer_build()) return;
     add_developer_tools(scene, canvas, Developer_code::money);
-    eng::GameObject* col = w::element(canvas, "Developer", {300, 300}, {300, -470});
+    eng::GameObject* col = w::element(canvas, "Developer", {300, 300}, {450, 480});
     w::button(col, "DublAds", "", "2 adverts", {-160, 0}, {150, 60}, w::Art::grey, [m = menu] { m->DublAds(); }, 22);
     w::button(col, "openAllinEditor", "", "Open all", {0, 0}, {150, 60}, w::Art::grey, [m = menu] { m->openAllinEditor(); }, 22);
     w::button(col, "DeleteAll", "", "Delete all", {160, 0}, {150, 60}, w::Art::grey, [m = menu] { m->deleteAllSettings(); }, 22);

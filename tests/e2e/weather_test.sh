@@ -25,7 +25,7 @@ for r in d:
                              "MinMaxPower": {"x": 0, "y": 1}, "Friction": -0.05}]
 json.dump(d, open(sys.argv[1], "w"))
 PY
-d="$work/rain"; mkdir -p "$d"; echo '{"cons": 1}' >"$d/prefs.json"
+d="$work/rain"; mkdir -p "$d"; echo '{"cons": 1, "tutorial_slide": 35}' >"$d/prefs.json"
 RAILHAUL_CONTENT_DIR="$content" "$game" --headless --seed 7 --data-dir "$d" --script "$scripts/weather.script" >"$d.out" 2>"$d.err"
 check "rain run exits 0" test $? -eq 0
 check "the rain is drawn for the run" grep -q "Установлена погода Rain на " "$d/log.txt"
