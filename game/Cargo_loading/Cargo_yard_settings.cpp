@@ -53,12 +53,8 @@ void Cargo_yard_settings::install(const Cargo_yard_settings* settings) { g_insta
 
 bool read_cargo_yard_settings(const std::filesystem::path& root, const ContentPack* pack, Cargo_yard_settings& out,
                               std::vector<ContentProblem>& problems) {
-  auto j = strict::load_json(root / "scenes" / "cargo_manipulator.json", kFile, problems);
+  auto j = strict::load_object(root / "scenes" / "cargo_manipulator.json", kFile, problems);
   if (!j) return false;
-  if (!j->is_object()) {
-    problems.push_back({kFile, "", "expected one record (an object)"});
-    return false;
-  }
   const size_t before = problems.size();
   const std::set<std::string> known(std::begin(kYardSections), std::end(kYardSections));
   eng::Json mine = eng::Json::object();
@@ -73,11 +69,7 @@ bool read_cargo_yard_settings(const std::filesystem::path& root, const ContentPa
   if (problems.size() != before) return false;
   Cargo_yard_settings read;
   if (!strict::read_one(mine, kFile, read, problems)) return false;
-  std::vector<ContentProblem> rules = cargo_yard_problems(read, pack, root);
-  if (!rules.empty()) {
-    for (auto& p : rules) problems.push_back(std::move(p));
-    return false;
-  }
+  if (!strict::no_rule_broken(cargo_yard_problems(read, pack, root), problems)) return false;
   out = std::move(read);
   return true;
 }

@@ -138,6 +138,23 @@ inline std::optional<Json> load_json(const std::filesystem::path& path, const st
   return parsed;
 }
 
+// A designer file that must hold one record (an object); nullopt, with the problem, otherwise.
+inline std::optional<Json> load_object(const std::filesystem::path& path, const std::string& file,
+                                       std::vector<ContentProblem>& problems) {
+  std::optional<Json> j = load_json(path, file, problems);
+  if (j && !j->is_object()) {
+    problems.push_back({file, "", "expected one record (an object)"});
+    return std::nullopt;
+  }
+  return j;
+}
+
+// Adds a record's rule problems to `problems`; true when it broke none.
+inline bool no_rule_broken(std::vector<ContentProblem> rules, std::vector<ContentProblem>& problems) {
+  for (auto& p : rules) problems.push_back(std::move(p));
+  return rules.empty();
+}
+
 template <class R>
 bool read_list(const Json& j, const std::string& file, std::vector<R>& out, std::vector<ContentProblem>& problems) {
   if (!j.is_array()) {

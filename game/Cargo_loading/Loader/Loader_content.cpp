@@ -63,12 +63,8 @@ void Loader_content::install(const Loader_content* content) { g_installed = cont
 
 bool read_loader_content(const std::filesystem::path& root, const ContentPack* pack, Loader_content& out,
                          std::vector<ContentProblem>& problems) {
-  auto j = strict::load_json(root / "scenes" / "cargo_manipulator.json", kFile, problems);
+  auto j = strict::load_object(root / "scenes" / "cargo_manipulator.json", kFile, problems);
   if (!j) return false;
-  if (!j->is_object()) {
-    problems.push_back({kFile, "", "expected one record (an object)"});
-    return false;
-  }
   const size_t before = problems.size();
   for (const char* need : {"loaders", "pieces"})
     if (!j->contains(need)) problems.push_back({kFile, need, "missing"});
@@ -86,11 +82,7 @@ bool read_loader_content(const std::filesystem::path& root, const ContentPack* p
     for (auto& p : inner) problems.push_back(std::move(p));
     return false;
   }
-  std::vector<ContentProblem> rules = loader_content_problems(read, pack, root);
-  if (!rules.empty()) {
-    for (auto& p : rules) problems.push_back(std::move(p));
-    return false;
-  }
+  if (!strict::no_rule_broken(loader_content_problems(read, pack, root), problems)) return false;
   out = std::move(read);
   return true;
 }
