@@ -220,26 +220,4 @@ TD_cheker* add_keeper(eng::Scene& scene, bool own_copies) {
   return scene.create_object("TD_cheker")->add_component<TD_cheker>();
 }
 
-eng::GameObject* build_placeholder(eng::Scene& scene, const std::string& caption_key, const std::string& caption,
-                                   eng::Color background) {
-  eng::GameObject* canvas = make_backdrop(scene, background);
-  // Sizes and places in multiples of 3 canvas units: whole pixels at 1280×720.
-  make_panel(canvas, "Panel", {1002, 930}, {0, -30}, {1, 1, 1, 0.93f});
-  const eng::Color ink{0.13f, 0.15f, 0.2f, 1};
-  make_text(canvas, "Title", scene.name(), {960, 150}, {0, 351}, 110, ink, eng::FontStyle::bold);
-  make_text(canvas, "Caption", term(caption_key, caption), {960, 72}, {0, 261}, 44, {0.35f, 0.38f, 0.45f, 1});
-  eng::GameObject* column = make_element(canvas, "Buttons", {702, 630}, {0, -111});
-  const std::string targets[] = {Scene_names::Stantion_menu, Scene_names::scene_map, Scene_names::Cargo_manipulator,
-                                 Scene_names::scene_gameplay};
-  float y = 198;
-  for (const std::string& target : targets) {
-    if (target == scene.name()) continue;
-    make_button(column, "Go_" + target, term("flow_go_" + target, target), {0, y},
-                [target] { Scene_manager::load_scene(target); }, kButtonSize);
-    y -= 126;
-  }
-  add_keeper(scene);
-  return column;
-}
-
 }  // namespace rh::scenes

@@ -97,10 +97,4 @@ void start_drive_fixture(const Map_fixture& fixture);
 // long-lived ones exist yet (or always, with own_copies).
 TD_cheker* add_keeper(eng::Scene& scene, bool own_copies = false);
 
-// A simple scene until its screen exists: keeper, the name in large text, a caption and one
-// button per other scene ("Go_" + name) through Scene_manager::load_scene. Returns the column
-// object the buttons sit in (a scene may add its own).
-eng::GameObject* build_placeholder(eng::Scene& scene, const std::string& caption_key, const std::string& caption,
-                                   eng::Color background);
-
 }  // namespace rh::scenes
