@@ -43,7 +43,14 @@ eng::GameObject* reward_panel(eng::GameObject* parent, const std::string& name, 
   bg->preserve_aspect = false;
   eng::GameObject* p = &bg->game_object();
   gw::image(p, "Icon", icon, {64, 64}, {-62, 10});
-  text_out = gw::value(p, "Value", {130, 60}, {40, 12}, 40, gw::kInk, eng::FontStyle::bold, eng::TextAnchor::middle_left);
+  eng::Text* value = gw::value(p, "Value", {130, 60}, {40, 12}, 40, gw::kInk, eng::FontStyle::bold,
+                               eng::TextAnchor::middle_left);
+  // A doubled reward runs to five figures: it shrinks onto one line rather than wrapping.
+  value->wrap = false;
+  value->best_fit = true;
+  value->min_size = 20;
+  value->max_size = 40;
+  text_out = value;
   gw::label(p, "Caption", term, fallback, {200, 30}, {0, -40}, 22, gw::kMuted);
   return p;
 }
@@ -189,9 +196,10 @@ Mission_Complited_UI* build_result(eng::Scene& scene, eng::GameObject* canvas, c
   gw::label(&wagon->game_object(), "Text", "Result_addon", "Add-on delivery", {230, 40}, {24, 0}, 22, gw::kLight,
             eng::FontStyle::bold);
   mc->addSilverIcon = &wagon->game_object();
-  mc->silver_add = gw::value(addon, "silver_add", {200, 50}, {80, 0}, 34, gw::kInk, eng::FontStyle::bold,
+  // The add-on's silver to the right of the wagon badge, its coin just before the figure.
+  mc->silver_add = gw::value(addon, "silver_add", {200, 50}, {150, 0}, 34, gw::kInk, eng::FontStyle::bold,
                              eng::TextAnchor::middle_left);
-  gw::image(&mc->silver_add->game_object(), "Silver", kIcons + "silver.svg", {44, 44}, {-56, 0});
+  gw::image(&mc->silver_add->game_object(), "Silver", kIcons + "silver.svg", {44, 44}, {-128, 0});
 
   // --- the buttons ---
   const float by = -380;

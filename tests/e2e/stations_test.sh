@@ -38,7 +38,8 @@ check "garage leave: the saved silver is the paid balance ($balance)" test "$(sa
 check "garage leave: no restart point" bash -c "! grep -q RestartData '$d/prefs.json'"
 check "garage leave: one level_finish win" test "$(grep -c '"event":"level_finish".*"result":"win"' "$d/analytics.jsonl")" -eq 1
 
-# A restart point with a station 999 and a mission start of -5: logged, the run goes on, exit 0.
+# A restart point with a station 999 and a mission start of -5 (its route and mission dropped for
+# the map's): logged, the run goes on, exit 0.
 d="$work/bad_restart"; mkdir -p "$d"
 python3 - "$(dirname "$0")/../fixtures/stations/bad_restart.json" "$d/prefs.json" <<'PY'
 import json, sys
@@ -49,6 +50,26 @@ check "bad restart point: exits 0" test $? -eq 0
 check "bad restart point: the station outside the list is logged" grep -q "маршрут со станцией вне списка" "$d/log.txt"
 check "bad restart point: the bad mission is logged" grep -q "миссия с неизвестным заказчиком или станцией" "$d/log.txt"
 check "bad restart point: the run drove on" is_png "$d/screenshots/bad_restart.png"
+
+# The same restart point with its route mended (the station and the mission's start valid): its
+# weather reaches the run, a weight of -50 and frictions of 1e39 (refused by the reader) and 1e30
+# (mended by the weather) count as 0; the run drives on and exits 0.
+d="$work/bad_weather"; mkdir -p "$d"
+python3 - "$(dirname "$0")/../fixtures/stations/bad_restart.json" "$d/prefs.json" <<'PY'
+import json, sys
+r = json.load(open(sys.argv[1]))
+for s in r["generator_settings"]["Stantions"]:
+    if s["id_data"] == 999: s["id"], s["id_data"] = "st_10", 10
+r["Mission_Data"]["start"] = 10
+json.dump({"cons": 1, "tutorial_done": 1, "RestartData": json.dumps(r)}, open(sys.argv[2], "w"))
+PY
+"$game" --headless --seed 7 --data-dir "$d" --script "$scripts/stations_bad_restart.script" >"$d.out" 2>"$d.err"
+check "bad weather: exits 0" test $? -eq 0
+check "bad weather: the route is kept" bash -c "! grep -q 'маршрут со станцией вне списка' '$d/log.txt'"
+check "bad weather: the weight -50 is logged as 0" grep -q "Погода 0: вес -50 не годится, считается 0" "$d/log.txt"
+check "bad weather: the friction 1e30 is logged as 0" grep -q "Погода 1: трение 1e+30 не годится, считается 0" "$d/log.txt"
+check "bad weather: a weather is drawn" grep -q "Установлена погода " "$d/log.txt"
+check "bad weather: the run drove on" is_png "$d/screenshots/bad_restart.png"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The run's weather played by the real game headless: a content copy whose regions all rain
-# (with a weather friction term) and no rain clip, the placeholder mission started from the map:
-# the rain drawn, the missing clip logged once; then the driving scene on its own, driven with
-# its chimney smoking.
+# (with a weather friction term) and no rain clip, the map's test route driven: the rain drawn,
+# the missing clip logged once, the chimney smoking in the rain on the generated line; then the
+# driving scene on its own, driven with its chimney smoking.
 set -u
 game="$1"
 scripts="$2"
@@ -25,13 +25,15 @@ for r in d:
                              "MinMaxPower": {"x": 0, "y": 1}, "Friction": -0.05}]
 json.dump(d, open(sys.argv[1], "w"))
 PY
-d="$work/rain"; mkdir -p "$d"; echo '{"cons": 1, "tutorial_slide": 35}' >"$d/prefs.json"
+d="$work/rain"; mkdir -p "$d"; echo '{"cons": 1, "tutorial_done": 1}' >"$d/prefs.json"
 RAILHAUL_CONTENT_DIR="$content" "$game" --headless --seed 7 --data-dir "$d" --script "$scripts/weather.script" >"$d.out" 2>"$d.err"
 check "rain run exits 0" test $? -eq 0
 check "the rain is drawn for the run" grep -q "Установлена погода Rain на " "$d/log.txt"
 check "a missing rain clip is logged once" test "$(grep -c 'No sound named "rain_loop"' "$d/log.txt")" -eq 1
 check "the locomotive drives the weather" bash -c "! grep -q 'Погодный контроллер не найден' '$d/log.txt'"
 check "the wind is found" bash -c "! grep -q 'WindFx не найден' '$d/log.txt'"
+check "the route's line was generated" bash -c "! grep -q generator_error '$d/analytics.jsonl'"
+check "weather screenshot route_rain_smoke" is_png "$d/screenshots/weather_route_rain_smoke.png"
 
 d="$work/drive"; mkdir -p "$d"; echo '{"cons": 1}' >"$d/prefs.json"
 "$game" --headless --scene Gameplay --seed 7 --data-dir "$d" --script "$scripts/weather_drive.script" >"$d.out" 2>"$d.err"

@@ -152,6 +152,7 @@ TEST(TrainAssembly, SkippedLoadingCouplesTheMissionsCars) {
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(t->TrainCars.size(), 2u);
   EXPECT_TRUE(s.td->Mission_Data.isLoaded);
+  EXPECT_FALSE(s.td->isAutoLoad) << "the skip is used up: the add-on's station offers the add-on";
 }
 
 TEST(TrainAssembly, WearRestoreAndTutorialEasing) {

@@ -67,7 +67,8 @@ void Train_manager::Init(Data_manager* data) {
   // 5: a car that cannot be built is skipped; the rest of the train is built.
   for (const TrainCar_cargo_settings& entry : td->TrainCars)
     AddTrainCar(entry.trainCar_id_data, *train, &entry.cargo, entry.isAddmission);
-  // A skipped loading hands the mission over unloaded: its cars are coupled filled here.
+  // A skipped loading hands the mission over unloaded: its cars are coupled filled here, and
+  // the skip is used up (left set, the add-on's station would couple the add-on unasked).
   // On a route whose mission starts at a later station the station zone couples them there.
   const auto& route = td->generator_settings.Stantions;
   const bool laterStart = generator && !route.empty() && td->Mission_Data.start >= 0 &&
@@ -76,6 +77,7 @@ void Train_manager::Init(Data_manager* data) {
   if (autoLoad) {
     AddTrainCarCargo(*train, td->Mission_Data.id_cargo, td->Mission_Data.percent_cargo, false);
     td->Mission_Data.isLoaded = true;
+    td->isAutoLoad = false;
   }
   // 6
   UI_train_controller* ui = eng::world().find_object_of_type<UI_train_controller>();

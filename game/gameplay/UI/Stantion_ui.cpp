@@ -366,8 +366,10 @@ void Stantion_ui::addMissionMenuAccept() {
     const int32_t cargo = td->AddMission_Data.id_cargo;
     if (dm && (cargo < 0 || size_t(cargo) >= dm->Cargos.size()))
       eng::log_warning("Stantion menu: груза {} нет в системе данных, вагоны не прицеплены", cargo);
-    else if (t && train_Manager)
+    else if (t && train_Manager) {
       train_Manager->AddTrainCarCargo(*t, cargo, td->AddMission_Data.percent_cargo, true);
+      eng::log_info("Stantion menu: доп. груз {} прицеплен сразу, вагонов в поезде {}", cargo, t->TrainCars.size());
+    }
     AddMissionButtonInteractable(false);
     if (t) {
       td->TrainCars.clear();
