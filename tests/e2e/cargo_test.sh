@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The loading yard played by the real game (headless, seed 1, the tutorial done): 1.5-car
 # loadings from the map's developer buttons by keyboard (bucket, crane onto a flat car, crane into
-# a boxcar), one by dragging the joystick, and one skipped by the advert; the records handed to the run checked in the stored
+# a boxcar, hose into a tank, chute into a hopper), one by dragging the joystick, and one skipped
+# by the advert; the records handed to the run checked in the stored
 # settings. The developer panel exists in the developer build only; the player build checks that
 # a broken yard file stops the start and that the scene runs row 0 on an empty data folder.
 set -u
@@ -67,6 +68,8 @@ bulk cargo_bulk 0:6:0 0:3:0
 manipulator cargo_manipulator 1:4:1 1:2:1
 manipulator_door cargo_manipulator_door 2:6:9 2:3:9
 drag cargo_drag 1:4:1 1:2:1
+liquid cargo_liquid 3:5:12 3:2:12
+bulk_small cargo_bulk_small 4:10:4 4:5:4
 LIST
 
 # "Load at once": the run gets no cars, the flag, the event.

@@ -397,11 +397,12 @@ TrainCar_controller* build_car(const TrainCar_data_sm& record, const Car_layout&
     eng::GameObject* o = child(root, ("FluidPlace_" + std::to_string(i)).c_str(), {z.x + z.w / 2, z.y + z.h / 2});
     sprite(o, l.load_zone, {z.w, z.h}, kOrderFx);
     // The yard's hose and chute pour while over the shown place: a sensor tagged "FluidPlace"
-    // reaching 4 units above the hatch, where the loader's nozzle hangs, and half a unit beside it.
+    // from 1.2 units down in the hatch (the loader's lowest nozzle) to 4 units above it, where
+    // the nozzle hangs, and half a unit beside it.
     o->set_tag("FluidPlace");
     eng::BoxColliderDef2D zone;
-    zone.size = {z.w + 1.0f, z.h + 4.0f};
-    zone.offset = {0, 2.0f};
+    zone.size = {z.w + 1.0f, z.h + 5.2f};
+    zone.offset = {0, 1.4f};
     zone.is_trigger = true;
     o->add_component<eng::BoxCollider2D>(zone);
     o->set_active(false);
