@@ -406,6 +406,8 @@ TEST(LoadingDriver, ALoadedCarIsRebuiltByTheRunAsItWasRecorded) {
   ASSERT_EQ(L.driver->TrainCars.size(), 1u);
   const rh::TrainCar_cargo_settings rec = L.driver->TrainCars[0];
   ASSERT_EQ(rec.cargo.size(), 6u);
+  // The open wagon is hollow: the coal fell to its floor (1.2 up) instead of resting on a lid.
+  for (const auto& p : rec.cargo) EXPECT_LT(p.position.y, 2.4f) << "a piece rests high in the wagon";
 
   auto* manager = L.world->create_object("Train_manager")->add_component<rh::Train_manager>();
   manager->data_manager = L.dm;

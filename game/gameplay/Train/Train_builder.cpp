@@ -360,9 +360,25 @@ TrainCar_controller* build_car(const TrainCar_data_sm& record, const Car_layout&
   car->all_RB.push_back(car->rb);
   eng::BoxColliderDef2D bd;
   const float bottom = 2 * l.wheel_radius + 0.1f, top = std::max(bottom + 0.5f, l.size.y * 0.8f);
-  bd.size = {l.size.x - 0.3f, top - bottom};
-  bd.offset = {l.size.x / 2, (bottom + top) / 2};
-  root->add_component<eng::BoxCollider2D>(bd);
+  const Layout_box& hold = l.cargo_area;
+  if (l.slots.empty() && hold.w > 0 && hold.y > bottom && hold.x > 0.15f && hold.x + hold.w < l.size.x - 0.15f) {
+    // A car of loose cargo is open: a floor under its cargo area and a wall at each end, so the
+    // pieces poured in settle inside it, not on a lid.
+    const float rim = std::max(top, hold.y + hold.h);
+    auto box = [&](float x0, float x1, float y0, float y1) {
+      eng::BoxColliderDef2D b;
+      b.size = {x1 - x0, y1 - y0};
+      b.offset = {(x0 + x1) / 2, (y0 + y1) / 2};
+      root->add_component<eng::BoxCollider2D>(b);
+    };
+    box(0.15f, l.size.x - 0.15f, bottom, hold.y);
+    box(0.15f, hold.x, hold.y, rim);
+    box(hold.x + hold.w, l.size.x - 0.15f, hold.y, rim);
+  } else {
+    bd.size = {l.size.x - 0.3f, top - bottom};
+    bd.offset = {l.size.x / 2, (bottom + top) / 2};
+    root->add_component<eng::BoxCollider2D>(bd);
+  }
   car->Connector_left = child(root, "Connector_left", l.connector_left);
   car->Connector_right = child(root, "Connector_right", l.connector_right);
   // Cargo holder and trigger at the body's frame: saved piece poses are the body's local poses.
