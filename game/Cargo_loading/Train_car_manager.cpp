@@ -199,10 +199,9 @@ void Train_car_manager::onArrival() {
   if (Manipulator* m = manipulator.get()) m->isLock = false;
   isWaitCargo = true;
   car->openDoor();
-  // Standing, the car's bodies take part in the physics again: our physics reports no contact
-  // between two kinematic bodies, and the loader's hose and chute meet the car's filling places
-  // only so. The brakes hold it.
-  setBodiesKinematic(false);
+  // Standing, the car keeps its kinematic bodies: the loader (kinematic too) passes through it
+  // instead of shoving it off the loading place, pieces land on it, and the hose and chute still
+  // meet its filling places (sensors meet between bodies that are not dynamic).
   setCollidersOn(true);
   if (CargoLoadTimer* timer = TimerLoad.get()) {
     const Mission_data_sm* m = mainMission();  // the main mission pays also for the add-on's cars
@@ -221,6 +220,8 @@ void Train_car_manager::onArrival() {
 eng::Routine Train_car_manager::ChangerLoadZone() {
   for (;;) {
     co_await eng::wait_seconds(0.1f);
+    // A full car closes with its places hidden: the last pour moves none onto it.
+    if (!isWaitCargo) continue;
     if (one_weight > lastPercentCargo + RangePercentCargo) {
       lastPercentCargo = one_weight;
       if (TrainCar_controller* car = current_TrainCar_controller.get()) car->ChangeLoadZone();

@@ -13,6 +13,8 @@
 #include "game/ADS/AppLovinBase.h"
 #include "game/Cargo_loading/Cargo_piece_factory.h"
 #include "game/Cargo_loading/Cargo_type.h"
+#include "game/Cargo_loading/Loader/Loader_content.h"
+#include "game/Cargo_loading/Loader/Manipulator.h"
 #include "game/Cargo_loading/Timer/CargoLoadTimer.h"
 #include "game/Cargo_loading/Train_car_manager.h"
 #include "game/Cargo_loading/Yard/Spawn_place.h"
@@ -323,6 +325,72 @@ TEST(LoadingDriver, ACargoWithoutARowLoadsRowZero) {
   EXPECT_EQ(L.car()->type, rh::cagro_type::bulk);
 }
 
+// The shipped hose over a standing tank: swept back and forth at every height, through the car
+// too, it never shoves the car off the loading place, and wherever it hangs over the shown
+// filling place, down into the hatch included, it meets it and fills the car.
+TEST(LoadingDriver, TheHoseFillsAStandingTankAndNeverShovesIt) {
+  Loading L;
+  rh::Loader_content lc;
+  std::vector<rh::ContentProblem> problems;
+  ASSERT_TRUE(rh::read_loader_content(yard_test::kData, &yard_test::shipped_pack(), lc, problems));
+  const rh::Cargo_yard_settings& ys = yard_test::shipped_yard();
+  rh::Manipulator* hose = rh::build_loader(*L.world, lc.loaders, ys.points.loader_start, L.driver);
+  ASSERT_TRUE(hose);
+  L.yard->manipulator = hose;
+  L.driver->manipulator = hose;
+  L.mission(12, 1.5f);  // crude oil 0.6: 7 pieces, 5 in the first car
+  L.steps(1);
+  L.arrive();
+  ASSERT_EQ(hose->cagro_Type, rh::cagro_type::liquid);
+  const eng::Vec3 car_at = L.car()->game_object().position();
+  const float low = lc.loaders.move_area.center.y - lc.loaders.move_area.size.y / 2;
+  const float high = lc.loaders.move_area.center.y + lc.loaders.move_area.size.y / 2;
+  auto drive_to = [&](float x, float y) {
+    for (int i = 0; i < 2000; ++i) {
+      const eng::Vec2 at = hose->main->position();
+      const eng::Vec2 d{x - at.x, y - at.y};
+      if (std::fabs(d.x) < 0.05f && std::fabs(d.y) < 0.05f) break;
+      hose->move(std::fabs(d.x) < 0.05f ? 0.0f : (d.x > 0 ? 1.0f : -1.0f), std::fabs(d.y) < 0.05f ? 0.0f : (d.y > 0 ? 1.0f : -1.0f));
+      L.steps(1);
+    }
+    hose->move(0, 0);
+    L.steps(1);
+  };
+  for (float y : {low, (low + high) / 2, low})
+    for (float x : {car_at.x - 2.0f, car_at.x + 14.0f, car_at.x - 2.0f}) drive_to(x, y);
+  EXPECT_NEAR(L.car()->game_object().position().x, car_at.x, 1e-3f) << "the hose shoved the car along the rail";
+  EXPECT_NEAR(L.car()->game_object().position().y, car_at.y, 1e-3f);
+
+  // Over the shown place, the nozzle down in the hatch, then at the loader's usual height.
+  auto shown_place = [&]() -> eng::GameObject* {
+    for (const auto& z : L.car()->LoadZone)
+      if (z && z->active_self()) return z.get();
+    return nullptr;
+  };
+  for (float y : {low, ys.points.loader_start.y}) {
+    eng::GameObject* place = shown_place();
+    ASSERT_TRUE(place);
+    drive_to(place->position().x, y);
+    EXPECT_TRUE(hose->isValidPlace) << "over the filling place at height " << y;
+    L.seconds(0.3);
+    hose->PickUpDown(true);
+    EXPECT_TRUE(hose->active) << "the hose opens over the filling place at height " << y;
+    const int before = L.car()->countCargo;
+    L.seconds(0.7);
+    EXPECT_GT(L.car()->countCargo, before) << "the tank fills at height " << y;
+    hose->PickUpDown(false);
+    L.seconds(0.3);
+  }
+  // The car filled up: it closes and leaves with no filling place shown.
+  rh::TrainCar_controller* first = L.car();
+  while (L.driver->isWaitCargo) L.place();
+  for (int i = 0; i < 10; ++i) {
+    L.seconds(0.1);
+    if (L.car() != first) break;
+    EXPECT_EQ(shown_place(), nullptr) << "a filling place shown on the closing car";
+  }
+}
+
 // A car loaded here, rebuilt by the run: the same pieces at the same local poses, and the mass of
 // an empty car plus their weights.
 TEST(LoadingDriver, ALoadedCarIsRebuiltByTheRunAsItWasRecorded) {
@@ -338,6 +406,8 @@ TEST(LoadingDriver, ALoadedCarIsRebuiltByTheRunAsItWasRecorded) {
   ASSERT_EQ(L.driver->TrainCars.size(), 1u);
   const rh::TrainCar_cargo_settings rec = L.driver->TrainCars[0];
   ASSERT_EQ(rec.cargo.size(), 6u);
+  // The open wagon is hollow: the coal fell to its floor (1.2 up) instead of resting on a lid.
+  for (const auto& p : rec.cargo) EXPECT_LT(p.position.y, 2.4f) << "a piece rests high in the wagon";
 
   auto* manager = L.world->create_object("Train_manager")->add_component<rh::Train_manager>();
   manager->data_manager = L.dm;

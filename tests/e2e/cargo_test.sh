@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The loading yard played by the real game (headless, seed 1, the tutorial done): 1.5-car
 # loadings from the map's developer buttons by keyboard (bucket, crane onto a flat car, crane into
-# a boxcar), one by dragging the joystick, and one skipped by the advert; the records handed to the run checked in the stored
+# a boxcar, hose into a tank, chute into a hopper), one by dragging the joystick, and one skipped
+# by the advert; the records handed to the run checked in the stored
 # settings. The developer panel exists in the developer build only; the player build checks that
 # a broken yard file stops the start and that the scene runs row 0 on an empty data folder.
 set -u
@@ -67,6 +68,8 @@ bulk cargo_bulk 0:6:0 0:3:0
 manipulator cargo_manipulator 1:4:1 1:2:1
 manipulator_door cargo_manipulator_door 2:6:9 2:3:9
 drag cargo_drag 1:4:1 1:2:1
+liquid cargo_liquid 3:5:12 3:2:12
+bulk_small cargo_bulk_small 4:10:4 4:5:4
 LIST
 
 # "Load at once": the run gets no cars, the flag, the event.
@@ -76,5 +79,27 @@ check "advert skip exits 0" test $? -eq 0
 check "advert skip reported" grep -q '"result":"ads_load"' "$d/analytics.jsonl"
 got="$(pieces_of "$d/prefs.json" RestartData 2>/dev/null)"
 check "advert skip: no cars, not loaded, isAutoLoad (got: $got)" test "$got" = " not-loaded auto"
+
+# The tutorial's game (no "tutorial_done", its slides stepped past): a quarter longer per car with
+# its log line, the tutorial's timer events, the interstitial at the end; "load at once" pays at once.
+d="$work/tutorial"; mkdir -p "$d"; echo '{"cons": 1, "tutorial_slide": 35}' >"$d/prefs.json"
+"$game" --headless --seed 1 --data-dir "$d" --script "$scripts/cargo_tutorial.script" >"$d.out" 2>"$d.err"
+check "tutorial loading exits 0" test $? -eq 0
+check "tutorial: car times a quarter longer" grep -q "CargoTimer: orig = 60, tutorial = 75" "$d/log.txt"
+check "tutorial: the half car too" grep -q "CargoTimer: orig = 30, tutorial = 37" "$d/log.txt"
+check "tutorial: timer events 1 and 2" bash -c "grep '\"event\":\"cargo_load_timer_tutorial\"' '$d/analytics.jsonl' | grep -q '\"traincar_num\":2' && test \$(grep -c '\"event\":\"cargo_load_timer_tutorial\"' '$d/analytics.jsonl') -eq 2 && ! grep -q '\"event\":\"cargo_load_timer\"' '$d/analytics.jsonl'"
+check "tutorial: the interstitial at the end" grep -q 'полноэкранная реклама "cargo_load_end_tutorial"' "$d/log.txt"
+got="$(pieces_of "$d/prefs.json" RestartData 2>/dev/null)"
+check "tutorial: RestartData holds 0:6:0 0:3:0, mission loaded (got: $got)" test "$got" = "0:6:0 0:3:0 loaded "
+for shot in arrival mid second end; do
+  check "tutorial: screenshot $shot" is_png "$d/screenshots/cargo_tutorial_$shot.png"
+done
+d="$work/tutorial_ads"; mkdir -p "$d"; echo '{"cons": 1, "tutorial_slide": 35}' >"$d/prefs.json"
+"$game" --headless --seed 1 --data-dir "$d" --script "$scripts/cargo_tutorial_ads.script" >"$d.out" 2>"$d.err"
+check "tutorial advert skip exits 0" test $? -eq 0
+check "tutorial: load at once without an advert" grep -q "обучение, награда без рекламы" "$d/log.txt"
+check "tutorial: advert skip reported" grep -q '"event":"cargo_load_timer_tutorial".*"result":"ads_load"' "$d/analytics.jsonl"
+got="$(pieces_of "$d/prefs.json" RestartData 2>/dev/null)"
+check "tutorial advert skip: no cars, isAutoLoad (got: $got)" test "$got" = " not-loaded auto"
 
 exit "$failures"

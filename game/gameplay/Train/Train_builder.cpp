@@ -360,9 +360,25 @@ TrainCar_controller* build_car(const TrainCar_data_sm& record, const Car_layout&
   car->all_RB.push_back(car->rb);
   eng::BoxColliderDef2D bd;
   const float bottom = 2 * l.wheel_radius + 0.1f, top = std::max(bottom + 0.5f, l.size.y * 0.8f);
-  bd.size = {l.size.x - 0.3f, top - bottom};
-  bd.offset = {l.size.x / 2, (bottom + top) / 2};
-  root->add_component<eng::BoxCollider2D>(bd);
+  const Layout_box& hold = l.cargo_area;
+  if (l.slots.empty() && hold.w > 0 && hold.y > bottom && hold.x > 0.15f && hold.x + hold.w < l.size.x - 0.15f) {
+    // A car of loose cargo is open: a floor under its cargo area and a wall at each end, so the
+    // pieces poured in settle inside it, not on a lid.
+    const float rim = std::max(top, hold.y + hold.h);
+    auto box = [&](float x0, float x1, float y0, float y1) {
+      eng::BoxColliderDef2D b;
+      b.size = {x1 - x0, y1 - y0};
+      b.offset = {(x0 + x1) / 2, (y0 + y1) / 2};
+      root->add_component<eng::BoxCollider2D>(b);
+    };
+    box(0.15f, l.size.x - 0.15f, bottom, hold.y);
+    box(0.15f, hold.x, hold.y, rim);
+    box(hold.x + hold.w, l.size.x - 0.15f, hold.y, rim);
+  } else {
+    bd.size = {l.size.x - 0.3f, top - bottom};
+    bd.offset = {l.size.x / 2, (bottom + top) / 2};
+    root->add_component<eng::BoxCollider2D>(bd);
+  }
   car->Connector_left = child(root, "Connector_left", l.connector_left);
   car->Connector_right = child(root, "Connector_right", l.connector_right);
   // Cargo holder and trigger at the body's frame: saved piece poses are the body's local poses.
@@ -397,11 +413,12 @@ TrainCar_controller* build_car(const TrainCar_data_sm& record, const Car_layout&
     eng::GameObject* o = child(root, ("FluidPlace_" + std::to_string(i)).c_str(), {z.x + z.w / 2, z.y + z.h / 2});
     sprite(o, l.load_zone, {z.w, z.h}, kOrderFx);
     // The yard's hose and chute pour while over the shown place: a sensor tagged "FluidPlace"
-    // reaching 4 units above the hatch, where the loader's nozzle hangs, and half a unit beside it.
+    // from 1.2 units down in the hatch (the loader's lowest nozzle) to 4 units above it, where
+    // the nozzle hangs, and half a unit beside it.
     o->set_tag("FluidPlace");
     eng::BoxColliderDef2D zone;
-    zone.size = {z.w + 1.0f, z.h + 4.0f};
-    zone.offset = {0, 2.0f};
+    zone.size = {z.w + 1.0f, z.h + 5.2f};
+    zone.offset = {0, 1.4f};
     zone.is_trigger = true;
     o->add_component<eng::BoxCollider2D>(zone);
     o->set_active(false);
