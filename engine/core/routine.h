@@ -162,7 +162,10 @@ inline detail::WaitAwaiter wait_real_seconds(float seconds) { return {WaitKind::
 inline detail::WaitAwaiter next_frame() { return {WaitKind::frame, 0.0, {}}; }
 // Resumes after the next physics step.
 inline detail::WaitAwaiter next_fixed_step() { return {WaitKind::fixed_step, 0.0, {}}; }
-// Resumes on the first frame at which `predicate` holds (checked once a frame).
+// Resumes on the first frame at which `predicate` holds (checked once a frame). Keep what the
+// predicate captures trivially destructible (pointers, handles): GCC 12 can destroy a temporary
+// of a co_await operand twice, which frees a captured shared_ptr under a live copy. To wait on
+// something owned, poll it: `while (tween->playing()) co_await eng::next_frame();`.
 inline detail::WaitAwaiter wait_until(std::function<bool()> predicate) {
   return {WaitKind::until, 0.0, std::move(predicate)};
 }

@@ -35,7 +35,7 @@ dir="$work/notifications-fifo"
 mkdir -p "$dir"
 mkfifo "$dir/notifications.json"
 echo '{"cons": 1}' >"$dir/prefs.json"  # consent given before: the start goes on to the garage
-printf 'expect_scene Menu within 60\nwait 1\nquit\n' >"$work/to-menu.script"
+printf 'expect_scene Menu within 60\nwait 1 real\nquit\n' >"$work/to-menu.script"
 run "$dir" --frames 100000 --script "$work/to-menu.script"
 rc=$?
 check "notifications FIFO: the run ends" test $rc -ne 124

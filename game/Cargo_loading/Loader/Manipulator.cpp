@@ -353,7 +353,7 @@ eng::Routine Manipulator::animRoutine() {
     const float seconds = speedAnim > 0 ? len / speedAnim : 0.0f;
     eng::TweenRef leg = eng::tween::move(body, to, seconds);
     leg->set_ease(TypeAmin);
-    co_await eng::wait_while([leg] { return leg->playing(); });
+    while (leg->playing()) co_await eng::next_frame();
     from = to;
   }
   isAnim = false;

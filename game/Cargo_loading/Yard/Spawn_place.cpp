@@ -246,7 +246,7 @@ eng::Routine Spawn_place::slideIn(eng::Handle<eng::GameObject> group, std::vecto
     eng::Vec3 to = group->position();
     to.x = finish->position().x;
     eng::TweenRef slide = eng::tween::move(group.get(), to, kGroupSlideSeconds);
-    co_await eng::wait_while([slide] { return slide->playing(); });
+    while (slide->playing()) co_await eng::next_frame();
   }
   Manipulator* m = manipulator.get();
   for (auto& h : bodies) {
