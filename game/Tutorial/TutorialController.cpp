@@ -69,6 +69,12 @@ bool TutorialController::requested(const TutorialSlide* s) const {
   return std::find(requested_.begin(), requested_.end(), s) != requested_.end();
 }
 
+bool TutorialController::showing() const {
+  for (const auto& h : slides)
+    if (const TutorialSlide* s = h.get(); s && s->shown()) return true;
+  return false;
+}
+
 void TutorialController::ShowNextSlide() {
   current_slide_id = eng::prefs().get_int("tutorial_slide", 0) + 1;
   isTutorialIsDone = done();

@@ -38,6 +38,8 @@ class TutorialController : public eng::Component {
   void SlideOk(int32_t slide_id);
   // 1 finished, 0 not, negative toggles; then the game starts again from the splash.
   void switchTutorDone(int t);
+  // A slide of this scene is on the screen (the game is stopped for it).
+  bool showing() const;
 
  private:
   void show(TutorialSlide* slide);

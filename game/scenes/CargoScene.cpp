@@ -26,6 +26,7 @@
 #include "game/Cargo_loading/Yard/Spawn_place.h"
 #include "game/Data_manager/Data_manager.h"
 #include "game/gameplay/Gameplay_settings.h"
+#include "game/Tutorial/Tutorial_builder.h"
 #include "game/inter_scene/TD_cheker.h"
 #include "game/gameplay/Physics_layers.h"
 #include "game/gameplay/UI/Arrow_indicator.h"
@@ -291,6 +292,7 @@ void build_Cargo_manipulator(eng::Scene& scene) {
   auto* keys = logic->add_component<Yard_keys>();
   keys->stick = stick;
   keys->toggle = toggle;
+  build_tutorial(scene, "Cargo_manipulator");
 }
 
 }  // namespace rh::scenes

@@ -336,7 +336,8 @@ void Manipulator::AnimTranslate() {
 }
 
 eng::Routine Manipulator::animRoutine() {
-  co_await eng::wait_seconds(0.5f);
+  // The tutorial's slide stops the game while the loader shows the way: the move runs in real time.
+  co_await eng::wait_real_seconds(0.5f);
   std::vector<eng::Handle<eng::BoxCollider2D>> boxes;
   for (auto* b : game_object().get_components_in_children<eng::BoxCollider2D>()) {
     if (!b->enabled()) continue;
@@ -353,6 +354,7 @@ eng::Routine Manipulator::animRoutine() {
     const float seconds = speedAnim > 0 ? len / speedAnim : 0.0f;
     eng::TweenRef leg = eng::tween::move(body, to, seconds);
     leg->set_ease(TypeAmin);
+    leg->set_real_time(true);  // the tutorial's slide stops game time while the loader shows the way
     while (leg->playing()) co_await eng::next_frame();
     from = to;
   }

@@ -350,6 +350,12 @@ void Random_location_generator::build(const Track_content& c) {
           if (k->id == o.trigger_id) t = k;
         eng::GameObject* go = w.create_object(o.trigger_id, parent);
         go->set_local_position({local.x, local.y + t->size.y / 2, 0});
+        // A sensor the train passes through: without it the trigger never hears the train.
+        go->set_layer(kLayerTrigger);
+        eng::BoxColliderDef2D sensor;
+        sensor.size = t->size;
+        sensor.is_trigger = true;
+        go->add_component<eng::BoxCollider2D>(sensor);
         go->add_component<TutorialTrigger>()->id = t->id;
         if (!t->sprite.empty()) add_sprite(go, t->sprite, t->size, kSortBehindTrack, nullptr);
         break;

@@ -2,6 +2,7 @@
 
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "game/Tutorial/TutorialController.h"
 #include "game/gameplay/UI/Force_slider.h"
 #include "game/gameplay/UI/Transmission_toggle.h"
 #include "game/gameplay/UI/UI_train_controller.h"
@@ -16,13 +17,16 @@ void Cab_keys::update() {
     if (auto* p = pause.get()) p->paused() ? p->Resume() : p->Pause();
   UI_train_controller* cab = ui.get();
   if (!cab || !cab->isInit) return;
-  if (auto* p = pause.get(); p && p->paused()) return;
+  // A tutorial slide stops the game and waits for these very controls: they act in real time.
+  const bool tutor = TutorialController::Instance && TutorialController::Instance->showing();
+  if (auto* p = pause.get(); p && p->paused() && !tutor) return;
+  const float dt = tutor ? eng::time().unscaled_delta_time : eng::time().delta_time;
 
   const bool forward = in.key(SDL_SCANCODE_W) || in.key(SDL_SCANCODE_UP);
   const bool back = in.key(SDL_SCANCODE_S) || in.key(SDL_SCANCODE_DOWN);
   const int held = forward == back ? 0 : (forward ? -1 : 1);
   if (auto* lever = cab->force_slider.get()) {
-    if (held != 0) lever->moveBy(held * leverDegreesPerSecond * eng::time().delta_time);
+    if (held != 0) lever->moveBy(held * leverDegreesPerSecond * dt);
     else if (leverHeld_ != 0) lever->release();
   }
   leverHeld_ = held;
