@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The tutorial's first run through its stations with the real executable (both builds: the
-# map's own tutorial mission). The yard's "load at once" is granted without an advert, the
+# The tutorial's first run through its stations with the real executable (both builds), on a
+# content copy whose tutorial mission starts at the player's station with an add-on on the way
+# (the shipped one starts a station away, for the tutorial's slides; its route has no add-on). The yard's "load at once" is granted without an advert, the
 # station menu's repair-all is free, the add-on taken at the intermediate station is coupled on
 # the spot (no second loading), and the result pays once, doubles without an advert, saves and
 # leads to the map with the "level_end_tutorial" full-screen advert.
@@ -15,8 +16,17 @@ saved_silver() { grep -o 'silver\\":[-0-9.]*' "$1/prefs.json" | head -1 | sed 's
 logged() { grep -o "$2" "$1/log.txt" | tail -1; }
 events() { grep -c "$2" "$1/analytics.jsonl"; }
 
+content="$work/content"; cp -r "$scripts/../../../data" "$content"
+python3 - "$content/scenes/map.json" <<'PY'
+import json, sys
+d = json.load(open(sys.argv[1]))
+m = d["tutorial_missions"][0]
+m["start"] = 0
+m["path"] = ["stations/st_0", "stations/st_1", "stations/st_3"]
+json.dump(d, open(sys.argv[1], "w"), ensure_ascii=False, indent=1)
+PY
 d="$work/tutorial"; mkdir -p "$d"; echo '{"cons": 1, "tutorial_slide": 35}' >"$d/prefs.json"
-"$game" --headless --seed 7 --data-dir "$d" --script "$scripts/stations_tutorial.script" >"$d.out" 2>"$d.err"
+RAILHAUL_CONTENT_DIR="$content" "$game" --headless --seed 7 --data-dir "$d" --script "$scripts/stations_tutorial.script" >"$d.out" 2>"$d.err"
 check "tutorial run exits 0" test $? -eq 0
 for shot in yard run_start menu menu_repaired offer coupled result result_doubled; do
   check "screenshot tutorial_$shot" is_png "$d/screenshots/tutorial_$shot.png"
