@@ -90,6 +90,7 @@ void TutorialController::ShowNextSlide() {
       if (t->id != s->trigger && t->Slide_id != s->slide_id) continue;
       if (t->active && t->Slide_id == s->slide_id) continue;  // already armed: one listener
       t->Slide_id = s->slide_id;
+      t->frictionTrain = s->frictionTrain;
       t->active = true;
       eng::Handle<TutorialController> self(this);
       trigger_links_.emplace_back(t->Event.connect([self](int32_t id) {

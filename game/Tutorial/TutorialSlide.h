@@ -64,6 +64,7 @@ class TutorialSlide : public eng::Component {
   std::vector<eng::Handle<eng::Button>> Buttons;
   // The track trigger whose passing asks for this slide (with ShowByEvent).
   std::string trigger;
+  float frictionTrain = 0;  // handed to that trigger when it is armed (0: the rails as they are)
   // Run first when the slide is shown: the scene's builder finds there what the slide points at
   // (a mission card, say, exists only once the board is filled).
   std::function<void()> before_show;

@@ -158,6 +158,7 @@ TutorialController* build_tutorial(eng::Scene& scene, const std::string& scene_n
     slide->time_to_close = row.time_to_close;
     slide->ShowByEvent = row.ShowByEvent;
     slide->trigger = row.trigger;
+    slide->frictionTrain = row.frictionTrain;
     slide->TypeObject_for_event_ok = row.complete_type;
     slide->IntToFunc = row.IntToFunc;
     slide->isMore = row.isMore;

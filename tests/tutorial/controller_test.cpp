@@ -272,6 +272,7 @@ TEST_F(TutorialFixture, TrackTriggerArmedByItsSlideFiresOnceAndGoes) {
   rh::TutorialSlide* s = slide(1);
   s->ShowByEvent = true;
   s->trigger = "tutorial_station";
+  s->frictionTrain = 0.3f;
   auto* armed = world.create_object("tutorial_station")->add_component<rh::TutorialTrigger>();
   armed->id = "tutorial_station";
   auto* other = world.create_object("tutorial_sand")->add_component<rh::TutorialTrigger>();
@@ -279,6 +280,7 @@ TEST_F(TutorialFixture, TrackTriggerArmedByItsSlideFiresOnceAndGoes) {
   run(0.1);
   EXPECT_FALSE(s->game_object().active_self()) << "waits for the train";
   EXPECT_TRUE(armed->active);
+  EXPECT_FLOAT_EQ(armed->frictionTrain, 0.3f) << "the slide's slippery rails go with its trigger";
   EXPECT_FALSE(other->active);
   controller->ShowNextSlide();  // asked again: still one listener
   other->entered(true, nullptr);  // unarmed: ignored
