@@ -11,8 +11,6 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 source "$(dirname "$0")/e2e_lib.sh"
 
-saved_silver() { grep -o 'silver\\":[-0-9.]*' "$1/prefs.json" | head -1 | sed 's/.*://'; }
-logged() { grep -o "$2" "$1/log.txt" | tail -1; }
 
 d="$work/stations"; mkdir -p "$d"; echo '{"cons": 1, "tutorial_done": 1}' >"$d/prefs.json"
 "$game" --headless --seed 7 --data-dir "$d" --script "$scripts/stations.script" >"$d.out" 2>"$d.err"

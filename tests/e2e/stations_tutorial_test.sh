@@ -12,9 +12,6 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 source "$(dirname "$0")/e2e_lib.sh"
 
-saved_silver() { grep -o 'silver\\":[-0-9.]*' "$1/prefs.json" | head -1 | sed 's/.*://'; }
-logged() { grep -o "$2" "$1/log.txt" | tail -1; }
-events() { grep -c "$2" "$1/analytics.jsonl"; }
 
 content="$work/content"; cp -r "$scripts/../../../data" "$content"
 python3 - "$content/scenes/map.json" <<'PY'
