@@ -180,11 +180,11 @@ TEST_F(SlideTargets, EverySlideIsInASceneCheckedHere) {
                                                << "\": give that scene a fixture in this file";
 }
 
-// The garage as the player comes back to it from the result (slides 32 on) or first meets it.
+// The garage, where the tutorial starts and where it ends after the result.
 class GarageSlides : public SlideTargets {
  protected:
   void SetUp() override {
-    SlideTargets::SetUp();
+    ASSERT_NO_FATAL_FAILURE(SlideTargets::SetUp());
     open("Menu");
   }
 };
@@ -198,7 +198,7 @@ TEST_F(GarageSlides, PointAtTheGaragesObjects) {
 class MapSlides : public SlideTargets {
  protected:
   void SetUp() override {
-    SlideTargets::SetUp();
+    ASSERT_NO_FATAL_FAILURE(SlideTargets::SetUp());
     open("Map");
   }
 };
@@ -213,7 +213,7 @@ TEST_F(MapSlides, PointAtTheMapsObjects) {
 class YardSlides : public SlideTargets {
  protected:
   void SetUp() override {
-    SlideTargets::SetUp();
+    ASSERT_NO_FATAL_FAILURE(SlideTargets::SetUp());
     open("Cargo_manipulator");
   }
 };
@@ -224,7 +224,7 @@ TEST_F(YardSlides, PointAtTheYardsObjects) { expect_targets_of("Cargo_manipulato
 class RunSlides : public SlideTargets {
  protected:
   void SetUp() override {
-    SlideTargets::SetUp();
+    ASSERT_NO_FATAL_FAILURE(SlideTargets::SetUp());
     open("Gameplay");
   }
 };
