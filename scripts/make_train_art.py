@@ -631,7 +631,7 @@ def tank_car():
         s.rect(dx - 0.45, 3.55, 0.9, 0.42, STEEL_D, 0.08, INK, 1.5)
         s.rect(dx - 0.4, 3.82, 0.8, 0.08, STEEL)
         s.rect(dx - 0.3, 3.92, 0.6, 0.05, INK)
-    s.line(7.2, 1.3, 7.2, 3.55, STEEL_L, 2)  # ladder up to the middle dome's walkway
+    s.line(7.2, 1.3, 7.2, 3.55, STEEL_L, 2)  # ladder beside the middle dome
     s.line(7.5, 1.3, 7.5, 3.55, STEEL_L, 2)
     for k in range(6):
         s.line(7.2, 1.5 + k * 0.35, 7.5, 1.5 + k * 0.35, STEEL_L, 1.5)
