@@ -467,7 +467,7 @@ COUPLING_Y = 1.0
 # Door openings of the boxcar (x ranges), their height, the hatches of the tank and the hopper.
 BOX_DOORS = ((2.2, 4.2), (6.4, 8.4))
 BOX_DOOR_Y = (1.25, 3.75)
-TANK_DOMES = (3.4, 8.6)
+TANK_DOMES = (2.6, 6.0, 9.4)
 HOPPER_HATCHES = (1.9, 4.7, 7.3, 10.1)
 
 
@@ -631,12 +631,12 @@ def tank_car():
         s.rect(dx - 0.45, 3.55, 0.9, 0.42, STEEL_D, 0.08, INK, 1.5)
         s.rect(dx - 0.4, 3.82, 0.8, 0.08, STEEL)
         s.rect(dx - 0.3, 3.92, 0.6, 0.05, INK)
-    s.line(7.2, 1.3, 7.2, 3.55, STEEL_L, 2)  # ladder
+    s.line(7.2, 1.3, 7.2, 3.55, STEEL_L, 2)  # ladder beside the middle dome
     s.line(7.5, 1.3, 7.5, 3.55, STEEL_L, 2)
     for k in range(6):
         s.line(7.2, 1.5 + k * 0.35, 7.5, 1.5 + k * 0.35, STEEL_L, 1.5)
-    s.rect(4.3, 2.1, 1.6, 0.5, "#f2c230", 0.05)  # hazard plate
-    s.rect(4.3, 2.1, 1.6, 0.12, "#c99c1c", 0.03)
+    s.rect(3.5, 2.1, 1.6, 0.5, "#f2c230", 0.05)  # hazard plate between the first two domes
+    s.rect(3.5, 2.1, 1.6, 0.12, "#c99c1c", 0.03)
     gauge(s, 6.45, 1.55, 0.3, 1.8)
     return s.text()
 

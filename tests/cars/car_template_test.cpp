@@ -96,21 +96,26 @@ TEST(CarTemplate, EverySlotCargoGetsItsFullCarOfSlotsAndSetCargoWeighsThem) {
 TEST(CarTemplate, HatchesTurnAndDoorsSlideByTheRecordsKind) {
   TemplateStage s;
   rh::TrainCar_controller* tank = s.car(3, 12);
-  ASSERT_EQ(tank->Door.size(), 2u);
-  ASSERT_EQ(tank->LoadZone.size(), 2u);
-  for (auto& z : tank->LoadZone) EXPECT_FALSE(z->active_self()) << "zones start hidden";
+  ASSERT_EQ(tank->Door.size(), 3u);
+  ASSERT_EQ(tank->LoadZone.size(), 3u);
+  auto shown = [&] {
+    return std::count_if(tank->LoadZone.begin(), tank->LoadZone.end(), [](const auto& z) { return z->active_self(); });
+  };
+  EXPECT_EQ(shown(), 0) << "zones start hidden";
   tank->openDoor();
   s.seconds(0.5);
+  // The first half of the lids turns one way, the rest the other.
   EXPECT_NEAR(tank->Door[0]->local_rotation(), 135, 1e-3);
   EXPECT_NEAR(tank->Door[1]->local_rotation(), -135, 1e-3);
+  EXPECT_NEAR(tank->Door[2]->local_rotation(), -135, 1e-3);
   tank->ChangeLoadZone();
-  EXPECT_TRUE(tank->LoadZone[0]->active_self() != tank->LoadZone[1]->active_self()) << "one zone at a time";
+  EXPECT_EQ(shown(), 1) << "one zone at a time";
   int closed = 0;
   tank->closeDoor([&] { ++closed; });
   s.seconds(0.5);
   EXPECT_EQ(closed, 1);
-  EXPECT_NEAR(tank->Door[0]->local_rotation(), 0, 1e-3);
-  EXPECT_FALSE(tank->LoadZone[0]->active_self() || tank->LoadZone[1]->active_self());
+  for (auto& d : tank->Door) EXPECT_NEAR(d->local_rotation(), 0, 1e-3);
+  EXPECT_EQ(shown(), 0);
 
   rh::TrainCar_controller* box = s.car(2, 10);
   ASSERT_EQ(box->Door.size(), 2u);

@@ -59,8 +59,8 @@ void check_car_layouts_against_pack(const std::filesystem::path& root, const Con
     }
     const size_t zones = l.load_zones.size();
     if (poured_kind(car.type)) {
-      if (zones < 2 || zones > 4)
-        problems.push_back({rel, "load_zones", fmt::format("{} zones: a poured-cargo car has 2..4", zones)});
+      if (zones < 3 || zones > 4)
+        problems.push_back({rel, "load_zones", fmt::format("{} zones: a poured-cargo car has 3..4", zones)});
       if (l.loaded.sprite.path.empty())
         problems.push_back({rel, "loaded.sprite", "a poured-cargo car shows its load in one picture"});
       if (l.doors.empty()) problems.push_back({rel, "doors", "a poured-cargo car opens hatches over its zones"});
