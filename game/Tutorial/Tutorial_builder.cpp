@@ -20,6 +20,7 @@
 #include "game/Tutorial/TutorialSlide.h"
 #include "game/Tutorial/Tutorial_table.h"
 #include "game/gameplay/UI/Force_slider.h"
+#include "game/gameplay/UI/Mission_Complited_UI.h"
 #include "game/gameplay/UI/Transmission_toggle.h"
 #include "game/map/UI/Mission_list.h"
 
@@ -69,15 +70,31 @@ eng::Text* label(eng::GameObject* parent, const std::string& name, const std::st
   return t;
 }
 
-// Canvas units (centre origin, y up) of a UI element's centre; nullopt for a world object.
-std::optional<eng::Vec2> canvas_point(eng::GameObject* target, eng::Canvas& canvas) {
+// A UI element's rectangle in canvas units: its centre (centre origin, y up) and half size.
+struct Canvas_box {
+  eng::Vec2 centre;
+  eng::Vec2 half;
+};
+
+// Nullopt for a world object (it is followed instead, WorldPositionToCanvas).
+std::optional<Canvas_box> canvas_box(eng::GameObject* target, eng::Canvas& canvas) {
   auto* rt = target ? target->get_component<eng::RectTransform>() : nullptr;
   if (!rt) return std::nullopt;
   const eng::Rect r = rt->screen_rect();
   const float scale = canvas.scale_factor() > 0 ? canvas.scale_factor() : 1.0f;
   auto* own = canvas.game_object().get_component<eng::RectTransform>();
   const eng::Rect c = own ? own->screen_rect() : eng::Rect{0, 0, 1920, 1080};
-  return eng::Vec2{(r.x + r.w * 0.5f - (c.x + c.w * 0.5f)) / scale, ((c.y + c.h * 0.5f) - (r.y + r.h * 0.5f)) / scale};
+  return Canvas_box{{(r.x + r.w * 0.5f - (c.x + c.w * 0.5f)) / scale, ((c.y + c.h * 0.5f) - (r.y + r.h * 0.5f)) / scale},
+                    {r.w * 0.5f / scale, r.h * 0.5f / scale}};
+}
+
+// The arrow stands off the target's edge on the side it points from, its tip just outside.
+eng::Vec2 arrow_offset(float angle_deg, eng::Vec2 half) {
+  const float rad = angle_deg * 3.14159265f / 180.0f;
+  const eng::Vec2 dir{std::cos(rad), std::sin(rad)};
+  const float edge = std::abs(dir.x) * half.x + std::abs(dir.y) * half.y;
+  constexpr float kArrowHalf = 75;
+  return {-dir.x * (edge + kArrowHalf), -dir.y * (edge + kArrowHalf)};
 }
 
 eng::Vec2 message_place(const std::string& placement) {
@@ -176,9 +193,12 @@ TutorialController* build_tutorial(eng::Scene& scene, const std::string& scene_n
     eng::GameObject* msg = element(panel, "Tutorial_Message", {1000, 260}, message_place(row.placement));
     msg->add_component<eng::CanvasGroup>();
     msg->add_component<TutorialMessage>();
+    // Where the "next" arrow goes: the message's right end, clear of its text.
+    eng::GameObject* next_parent = msg;
+    eng::Vec2 next_at{415, -45};
     if (row.title.empty()) {
       picture(msg, "Panel", "sprites/tutorial/message_panel.svg", {1000, 260}, {0, 0});
-      label(msg, "Text", row.message, {900, 200}, {0, 0}, 40);
+      label(msg, "Text", row.message, {780, 200}, {-45, 0}, 40);
     } else {
       auto* pop = panel->add_component<TutorialPopUpBig>();
       // Bars on the screen's top and bottom edges and the conductor on the left, each parked
@@ -195,13 +215,15 @@ TutorialController* build_tutorial(eng::Scene& scene, const std::string& scene_n
       eng::Image* up = edge("BarUp", "sprites/tutorial/bar.svg", {1920, 120}, {0.5f, 1}, {0.5f, 1}, {0, 220});
       eng::Image* down = edge("BarDown", "sprites/tutorial/bar.svg", {1920, 120}, {0.5f, 0}, {0.5f, 0}, {0, -220});
       eng::Image* who = edge("Character", "sprites/tutorial/character.svg", {360, 480}, {0, 0}, {0.5f, 0}, {-350, 90});
-      eng::GameObject* area = element(msg, "TextArea", {1000, 260}, {140, 0});
+      eng::GameObject* area = element(msg, "TextArea", {1100, 340}, {160, 0});
       area->set_local_scale({0, 0, 1});
       auto* group = area->add_component<eng::CanvasGroup>();
       group->alpha = 0;
-      picture(area, "Panel", "sprites/tutorial/message_panel.svg", {1000, 260}, {0, 0});
-      label(area, "Title", row.title, {900, 60}, {0, 70}, 44)->font_style = eng::FontStyle::bold;
-      label(area, "Text", row.message, {900, 140}, {0, -20}, 36);
+      picture(area, "Panel", "sprites/tutorial/message_panel.svg", {1100, 340}, {0, 0});
+      label(area, "Title", row.title, {900, 64}, {-40, 105}, 46)->font_style = eng::FontStyle::bold;
+      label(area, "Text", row.message, {880, 190}, {-50, -30}, 38);
+      next_parent = area;  // it comes and goes with the text
+      next_at = {465, -95};
       pop->m_Character = &who->game_object();
       pop->m_LineUp = &up->game_object();
       pop->m_LineDown = &down->game_object();
@@ -214,7 +236,7 @@ TutorialController* build_tutorial(eng::Scene& scene, const std::string& scene_n
     // the slide shows: a mission card exists only once the board is filled), a type, or a value.
     for (const std::string& name : row.complete) {
       if (name != "Tutorial_Next") continue;
-      eng::GameObject* next = element(msg, "Tutorial_Next_" + id, {110, 110}, {450, -150});
+      eng::GameObject* next = element(next_parent, "Tutorial_Next_" + id, {110, 110}, next_at);
       auto* img = next->add_component<eng::Image>();
       img->sprite = "sprites/tutorial/next_arrow.svg";
       next->add_component<eng::Button>();
@@ -232,9 +254,7 @@ TutorialController* build_tutorial(eng::Scene& scene, const std::string& scene_n
     eng::GameObject* arrow_marker = nullptr;
     if (!row.arrow.empty()) {
       arrow_marker = element(panel, "Tutorial_Target", {160, 160}, {0, 0});
-      const float rad = row.arrow_angle * 3.14159265f / 180.0f;
-      eng::GameObject* holder =
-          element(arrow_marker, "Tutorial_Arrow", {150, 150}, {-std::cos(rad) * 160.0f, -std::sin(rad) * 160.0f});
+      eng::GameObject* holder = element(arrow_marker, "Tutorial_Arrow", {150, 150}, arrow_offset(row.arrow_angle, {80, 80}));
       holder->set_local_rotation(row.arrow_angle);
       auto* arrow = holder->add_component<TutorialArrow>();
       arrow->m_ArrowIcon = picture(holder, "Icon", "", {150, 150}, {0, 0});
@@ -276,8 +296,12 @@ TutorialController* build_tutorial(eng::Scene& scene, const std::string& scene_n
           return;
         }
         auto* canvas = canvas_root->get_component<eng::Canvas>();
-        if (std::optional<eng::Vec2> at = canvas_point(target, *canvas)) {
-          marker->get_component<eng::RectTransform>()->set_anchored_position(*at);
+        if (std::optional<Canvas_box> box = canvas_box(target, *canvas)) {
+          marker->get_component<eng::RectTransform>()->set_anchored_position(box->centre);
+          if (marker == arrow_h.get())
+            for (eng::GameObject* c : marker->children())
+              if (c->name() == "Tutorial_Arrow")
+                c->get_component<eng::RectTransform>()->set_anchored_position(arrow_offset(row.arrow_angle, box->half));
         } else {
           auto* follow = marker->get_component<WorldPositionToCanvas>();
           if (!follow) follow = marker->add_component<WorldPositionToCanvas>();
@@ -296,6 +320,13 @@ TutorialController* build_tutorial(eng::Scene& scene, const std::string& scene_n
   }
   if (scene_name == "Map")
     if (auto* board = w.find_object_of_type<Mission_list>(true)) controller->mission_List = board;
+  // The result screen asks for its slide when it opens (trigger "mission_result").
+  if (auto* result = w.find_object_of_type<Mission_Complited_UI>(true)) {
+    eng::Handle<TutorialController> c(controller);
+    result->missionComplete.connect([c](int id) {
+      if (TutorialController* tc = c.get()) tc->SlideShow(id);
+    });
+  }
   return controller;
 }
 

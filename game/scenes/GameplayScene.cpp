@@ -2,8 +2,9 @@
 // cab with its controls, gauges, limiter and pause menu, and the desktop keys. The track is the
 // route's line, laid by the generator when the train's assembly asks for it (or the debug route
 // when the record has none); a drive fixture (a skipped loading without a route, from the map's
-// developer panel) runs on the test line instead. "Finish_Mission" stands in for the mission
-// result until the result screen exists.
+// developer panel) runs on the test line instead, where the developer's "Finish_Mission" button
+// opens the result (a route's finish station does that in the game).
+#include "engine/core/developer.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/follow_camera.h"
@@ -81,8 +82,8 @@ static void build_run(eng::Scene& scene, bool test_line) {
   cab.leftCam->get_component<eng::Button>()->on_click.connect([m] { if (m) m->LeftCamera(); });
   cab.rightCam->get_component<eng::Button>()->on_click.connect([m] { if (m) m->RightCamera(); });
   build_run_extras(scene, cab, *manager, *keys, settings);
-  // On a route the finish station's zone shows the result; the test line has this button.
-  if (test_line) make_button(cab.canvas, "Finish_Mission", term("flow_finish_mission", "Finish the mission"), {-660, 470}, [] {
+  // On a route the finish station's zone shows the result; the developer's test line has this button.
+  if (test_line && eng::developer_build()) make_button(cab.canvas, "Finish_Mission", term("flow_finish_mission", "Finish the mission"), {-660, 470}, [] {
     if (Mission_Complited_UI* r = Mission_Complited_UI::Instance) return r->ShowMenu();
     if (TransferData::Instance) TransferData::Instance->setMissionComplited(true);
     Scene_manager::load_scene(Scene_names::scene_map);

@@ -82,7 +82,7 @@ check "advert skip: no cars, not loaded, isAutoLoad (got: $got)" test "$got" = "
 
 # The tutorial's game (no "tutorial_done", its slides stepped past): a quarter longer per car with
 # its log line, the tutorial's timer events, the interstitial at the end; "load at once" pays at once.
-d="$work/tutorial"; mkdir -p "$d"; echo '{"cons": 1, "tutorial_slide": 35}' >"$d/prefs.json"
+d="$work/tutorial"; mkdir -p "$d"; echo '{"cons": 1, "tutorial_slide": 36}' >"$d/prefs.json"
 "$game" --headless --seed 1 --data-dir "$d" --script "$scripts/cargo_tutorial.script" >"$d.out" 2>"$d.err"
 check "tutorial loading exits 0" test $? -eq 0
 check "tutorial: car times a quarter longer" grep -q "CargoTimer: orig = 60, tutorial = 75" "$d/log.txt"
@@ -94,7 +94,7 @@ check "tutorial: RestartData holds 0:6:0 0:3:0, mission loaded (got: $got)" test
 for shot in arrival mid second end; do
   check "tutorial: screenshot $shot" is_png "$d/screenshots/cargo_tutorial_$shot.png"
 done
-d="$work/tutorial_ads"; mkdir -p "$d"; echo '{"cons": 1, "tutorial_slide": 35}' >"$d/prefs.json"
+d="$work/tutorial_ads"; mkdir -p "$d"; echo '{"cons": 1, "tutorial_slide": 36}' >"$d/prefs.json"
 "$game" --headless --seed 1 --data-dir "$d" --script "$scripts/cargo_tutorial_ads.script" >"$d.out" 2>"$d.err"
 check "tutorial advert skip exits 0" test $? -eq 0
 check "tutorial: load at once without an advert" grep -q "обучение, награда без рекламы" "$d/log.txt"

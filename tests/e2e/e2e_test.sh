@@ -34,7 +34,7 @@ check "dialog screenshot" is_png "$d/screenshots/gdpr.png"
 
 # The tour through the loading scene, with the bar part-way: the tutorial's game, its slides
 # stepped past (the tutorial's own run shows them).
-d="$work/tour"; mkdir -p "$d"; echo '{"cons": 1, "tutorial_slide": 35}' >"$d/prefs.json"
+d="$work/tour"; mkdir -p "$d"; echo '{"cons": 1, "tutorial_slide": 36}' >"$d/prefs.json"
 run "$d" "$scripts/tour.script"
 check "tour exits 0" test "$status" -eq 0
 check "loading screenshot" is_png "$d/screenshots/loading_part_way.png"
@@ -56,7 +56,7 @@ done
 
 # The map during the tutorial (slides stepped past): the tutorial's mission, then loading at
 # its start station.
-d="$work/map_tutorial"; mkdir -p "$d"; echo '{"cons": 1, "tutorial_slide": 35}' >"$d/prefs.json"
+d="$work/map_tutorial"; mkdir -p "$d"; echo '{"cons": 1, "tutorial_slide": 36}' >"$d/prefs.json"
 run "$d" "$scripts/map_tutorial.script"
 check "tutorial map exits 0" test "$status" -eq 0
 check "tutorial start not counted" bash -c "! grep -q level_start_count '$d/prefs.json'"
@@ -130,7 +130,7 @@ fi
 # The map's test route (developer build), driven through with Up held (a first run: the fixed
 # track).
 if [ "$variant" = developer ]; then
-d="$work/track"; mkdir -p "$d"; echo '{"cons": 1, "tutorial_slide": 35}' >"$d/prefs.json"
+d="$work/track"; mkdir -p "$d"; echo '{"cons": 1, "tutorial_slide": 36}' >"$d/prefs.json"
 "$game" --headless --seed 7 --data-dir "$d" --script "$scripts/track.script" >"$d.out" 2>"$d.err"
 check "track run exits 0" test $? -eq 0
 for shot in first_station tunnel after_tunnel bridge hill second_station; do
@@ -150,7 +150,7 @@ d = json.load(open(sys.argv[1]))
 d["chunks"] = [c for c in d["chunks"] if not c["name"].startswith("flat")]
 json.dump(d, open(sys.argv[1], "w"))
 PY
-d="$work/track_broken"; mkdir -p "$d"; echo '{"cons": 1, "tutorial_slide": 35}' >"$d/prefs.json"
+d="$work/track_broken"; mkdir -p "$d"; echo '{"cons": 1, "tutorial_slide": 36}' >"$d/prefs.json"
 RAILHAUL_CONTENT_DIR="$content" "$game" --headless --seed 7 --data-dir "$d" --script "$scripts/track_broken.script" >"$d.out" 2>"$d.err"
 check "broken track exits 0" test $? -eq 0
 check "broken track sends generator_error 3" grep -q '"event":"generator_error","params":{"error_id":3}' "$d/analytics.jsonl"

@@ -22,7 +22,7 @@ m["start"] = 0
 m["path"] = ["stations/st_0", "stations/st_1", "stations/st_3"]
 json.dump(d, open(sys.argv[1], "w"), ensure_ascii=False, indent=1)
 PY
-d="$work/tutorial"; mkdir -p "$d"; echo '{"cons": 1, "tutorial_slide": 35}' >"$d/prefs.json"
+d="$work/tutorial"; mkdir -p "$d"; echo '{"cons": 1, "tutorial_slide": 36}' >"$d/prefs.json"
 RAILHAUL_CONTENT_DIR="$content" "$game" --headless --seed 7 --data-dir "$d" --script "$scripts/stations_tutorial.script" >"$d.out" 2>"$d.err"
 check "tutorial run exits 0" test $? -eq 0
 for shot in yard run_start menu menu_repaired offer coupled result result_doubled; do
