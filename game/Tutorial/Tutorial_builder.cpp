@@ -318,6 +318,21 @@ TutorialController* build_tutorial(eng::Scene& scene, const std::string& scene_n
 
     controller->slides.emplace_back(slide);
   }
+  // The gates: locked while the tutorial runs (re-locked after a slide gives the scene's buttons back).
+  for (const Tutorial_gate_row& gate : table.gates) {
+    if (gate.scene != scene_name) continue;
+    for (const std::string& name : gate.buttons) {
+      eng::GameObject* g = find_in(scene, name);
+      eng::Button* b = g ? g->get_component<eng::Button>() : nullptr;
+      if (!b) {
+        eng::log_warning("Tutorial: кнопки \"{}\" для запрета в сцене нет", name);
+        continue;
+      }
+      auto* lock = g->add_component<DisableButtonOnTutorial>();
+      lock->button1 = b;
+      lock->UseWhile = true;
+    }
+  }
   if (scene_name == "Map")
     if (auto* board = w.find_object_of_type<Mission_list>(true)) controller->mission_List = board;
   // The result screen asks for its slide when it opens (trigger "mission_result").

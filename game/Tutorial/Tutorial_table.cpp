@@ -61,6 +61,13 @@ void check_tutorial_content(const eng::Localization& texts, const std::filesyste
       if (!texts.lookup(code, key).found()) bad(field, fmt::format("\"{}\" has no {} text", key, code));
     }
   };
+  for (size_t i = 0; i < t.gates.size(); ++i) {
+    const Tutorial_gate_row& g = t.gates[i];
+    const std::string at = fmt::format("gates[{}]", i);
+    if (!tutorial_scene_known(g.scene)) bad(at + ".scene", fmt::format("\"{}\" is no scene of the tutorial", g.scene));
+    for (size_t k = 0; k < g.buttons.size(); ++k)
+      if (g.buttons[k].empty()) bad(fmt::format("{}.buttons[{}]", at, k), "a gate names its button");
+  }
   std::map<int32_t, std::string> scene_of;
   for (size_t i = 0; i < t.slides.size(); ++i) {
     const Tutorial_slide_row& r = t.slides[i];

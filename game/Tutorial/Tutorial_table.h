@@ -58,10 +58,18 @@ struct Tutorial_slide_row {
                   time_to_close, offset, hide, show, on_close)
 };
 
+// Controls of a scene the tutorial keeps out of reach while it runs (the store, the crew ...).
+struct Tutorial_gate_row {
+  std::string scene;
+  std::vector<std::string> buttons;
+  RH_SAVED_FIELDS(scene, buttons)
+};
+
 struct Tutorial_table {
   std::string _comment;
   std::vector<Tutorial_slide_row> slides;
-  RH_SAVED_FIELDS(_comment, slides)
+  std::vector<Tutorial_gate_row> gates;
+  RH_SAVED_FIELDS(_comment, slides, gates)
 
   // The installed table (empty until the game installs one).
   static const Tutorial_table& get();

@@ -349,19 +349,34 @@ void build_run_extras(eng::Scene& scene, const Cab& cab, Train_manager& manager,
   build_crew(scene, cab, settings);
   eng::Handle<Busters> b(boosters);
   eng::Handle<TowTrain> t(tow);
-  // B: the booster window opens (and closes); T: the tow button.
-  keys.boosters = [b] {
+  // B and T open and close the booster and tow windows; Escape closes whichever is open.
+  auto boosters_open = [](const Busters& x) {
+    return (x.BusterWindow && x.BusterWindow->active_self()) || (x.payBusterWindow && x.payBusterWindow->active_self());
+  };
+  auto tow_open = [](const TowTrain& x) { return x.Window_panel && x.Window_panel->active_self(); };
+  keys.boosters = [b, boosters_open] {
     Busters* x = b.get();
     if (!x) return;
-    if ((x->BusterWindow && x->BusterWindow->active_self()) || (x->payBusterWindow && x->payBusterWindow->active_self()))
-      x->CloseWindow();
+    if (boosters_open(*x)) x->CloseWindow();
     else if (x->BusterButton && x->BusterButton->is_interactable()) x->OpenWindow();
   };
-  keys.tow = [t] {
+  keys.tow = [t, tow_open] {
     TowTrain* x = t.get();
     if (!x) return;
-    if (x->Window_panel && x->Window_panel->active_self()) x->CloseWindow();
+    if (tow_open(*x)) x->CloseWindow();
     else x->OpenWindow();
+  };
+  keys.closeWindows = [b, t, boosters_open, tow_open] {
+    bool closed = false;
+    if (Busters* x = b.get(); x && boosters_open(*x)) {
+      x->CloseWindow();
+      closed = true;
+    }
+    if (TowTrain* x = t.get(); x && tow_open(*x)) {
+      x->CloseWindow();
+      closed = true;
+    }
+    return closed;
   };
 }
 

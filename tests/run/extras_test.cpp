@@ -433,6 +433,35 @@ TEST(RunTow, RefusedBeforePayingWithoutAPlaceAndWhileBlocked) {
   EXPECT_FALSE(t.isConnecting);
 }
 
+// The booster and tow windows stop the game; their own keys and Escape still reach them.
+TEST(RunKeys, BAndTOpenAndCloseTheirWindowsAndEscapeClosesAnOpenOne) {
+  ExtrasStage s;
+  auto press = [&](SDL_Scancode k) {
+    eng::input().inject_key(k, true);
+    s.steps(1);
+    eng::input().inject_key(k, false);
+    s.steps(1);
+  };
+  rh::Busters& b = s.busters();
+  rh::TowTrain& t = s.tow();
+  auto boosters_open = [&] { return s.active(b.BusterWindow) || s.active(b.payBusterWindow); };
+  ASSERT_TRUE(s.can(b.BusterButton));
+  press(SDL_SCANCODE_B);
+  ASSERT_TRUE(boosters_open());
+  EXPECT_EQ(s.world->time().time_scale, 0.0f);
+  press(SDL_SCANCODE_B);
+  EXPECT_FALSE(boosters_open());
+  EXPECT_EQ(s.world->time().time_scale, 1.0f);
+  press(SDL_SCANCODE_T);
+  ASSERT_TRUE(s.active(t.Window_panel));
+  press(SDL_SCANCODE_ESCAPE);
+  EXPECT_FALSE(s.active(t.Window_panel));
+  press(SDL_SCANCODE_B);
+  press(SDL_SCANCODE_ESCAPE);
+  EXPECT_FALSE(boosters_open());
+  EXPECT_EQ(s.world->time().time_scale, 1.0f);
+}
+
 TEST(RunTow, TheTutorialOffersTheFreeCall) {
   ExtrasStage s;
   s.dm->setTutorialState(true);

@@ -24,6 +24,7 @@
 #include "engine/core/world.h"
 #include "engine/localization/localization.h"
 #include "engine/services/analytics.h"
+#include "engine/ui/selectable.h"
 #include "game/Cargo_loading/Cargo_yard_settings.h"
 #include "game/Cargo_loading/Loader/Loader_content.h"
 #include "game/Data_manager/Data_manager.h"
@@ -158,6 +159,13 @@ class SlideTargets : public ::testing::Test {
       }
     }
     EXPECT_GT(rows, 0) << "the table has no slide in " << scene;
+    // The gates the tutorial puts on the scene's buttons.
+    for (const rh::Tutorial_gate_row& g : table_.gates) {
+      if (g.scene != scene) continue;
+      for (const std::string& n : g.buttons) {
+        EXPECT_TRUE(scene_has(scene, n)) << "the gate in " << scene << " names \"" << n << "\", which it does not build";
+      }
+    }
   }
 
   fs::path dir_;
@@ -192,6 +200,21 @@ TEST_F(GarageSlides, PointAtTheGaragesObjects) {
   // The search is not vacuous: a name nothing has is not found.
   EXPECT_FALSE(scene_has("Menu", "Go_Map_renamed"));
   expect_targets_of("Menu");
+}
+
+// The gates keep the store and its like locked while the tutorial runs, also in a garage with
+// no slide due (the player is on the map's part), where every other button works.
+TEST_F(GarageSlides, TheGatesLockTheirButtonsWhileNoSlideShows) {
+  prefs_->set_int("tutorial_slide", 3);
+  world_->load_scene("Menu");
+  step(60);
+  auto interactable = [&](const char* name) {
+    const eng::GameObject* g = world_->find(name);
+    const eng::Button* b = g ? g->get_component<eng::Button>() : nullptr;
+    return b && b->interactable();
+  };
+  for (const char* name : {"Go_Store", "Go_Crew", "Go_Settings", "Go_Achievements"}) EXPECT_FALSE(interactable(name)) << name;
+  for (const char* name : {"Go_Map", "Go_Workshop", "Go_Paint"}) EXPECT_TRUE(interactable(name)) << name;
 }
 
 // The map with its board filled: the tutorial's mission is the first card.

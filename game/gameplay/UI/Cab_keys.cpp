@@ -1,5 +1,6 @@
 #include "game/gameplay/UI/Cab_keys.h"
 
+#include "engine/core/pause_requests.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "game/Tutorial/TutorialController.h"
@@ -13,8 +14,20 @@ namespace rh {
 
 void Cab_keys::update() {
   const eng::Input& in = eng::input();
-  if (in.key_down(SDL_SCANCODE_ESCAPE))
-    if (auto* p = pause.get()) p->paused() ? p->Resume() : p->Pause();
+  // The booster and tow windows stop the game themselves: their keys (and Escape, which closes
+  // an open one before it pauses) work while they are open, never over the pause menu.
+  gameplay_pause* menu = pause.get();
+  const bool menu_open = menu && eng::pause_requests().held_by(menu);
+  if (in.key_down(SDL_SCANCODE_ESCAPE)) {
+    if (!menu_open && closeWindows && closeWindows()) {
+    } else if (menu) {
+      menu->paused() ? menu->Resume() : menu->Pause();
+    }
+  }
+  if (!menu_open) {
+    if (in.key_down(SDL_SCANCODE_B) && boosters) boosters();
+    if (in.key_down(SDL_SCANCODE_T) && tow) tow();
+  }
   UI_train_controller* cab = ui.get();
   if (!cab || !cab->isInit) return;
   // A tutorial slide stops the game and waits for these very controls: they act in real time.
@@ -43,8 +56,6 @@ void Cab_keys::update() {
   if (in.key_up(SDL_SCANCODE_H)) cab->Beep(0);
   if (in.key_down(SDL_SCANCODE_C) && leftCamera) leftCamera();
   if (in.key_down(SDL_SCANCODE_V) && rightCamera) rightCamera();
-  if (in.key_down(SDL_SCANCODE_B) && boosters) boosters();
-  if (in.key_down(SDL_SCANCODE_T) && tow) tow();
 }
 
 }  // namespace rh
