@@ -86,6 +86,7 @@ void BM_ShowSlideWithDisableAllButtons(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     g.hide();
+    g.frame();  // a slide shows at most once a frame: what its hiding destroyed is gone
     state.ResumeTiming();
     g.show();
   }

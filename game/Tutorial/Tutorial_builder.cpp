@@ -271,10 +271,15 @@ TutorialController* build_tutorial(eng::Scene& scene, const std::string& scene_n
     eng::Handle<TutorialSlide> self(slide);
     eng::Handle<eng::GameObject> canvas_h(root), arrow_h(arrow_marker), hole_h(hole_marker);
     eng::Handle<TutorialBlackout> dim_h(blackout);
-    slide->before_show = [row, self, canvas_h, arrow_h, hole_h, dim_h] {
+    const size_t own_buttons = slide->Event_ok_go.size();  // its next arrow; the rest is found when shown
+    slide->before_show = [row, self, canvas_h, arrow_h, hole_h, dim_h, own_buttons] {
       TutorialSlide* sl = self.get();
       eng::GameObject* canvas_root = canvas_h.get();
       if (!sl || !canvas_root) return;
+      // A slide shown again (the tow's, out of turn) looks its objects up afresh, once each.
+      sl->Event_ok_go.resize(own_buttons);
+      sl->GOs_setInactive.clear();
+      sl->GOs_setActive.clear();
       eng::World& world = eng::world();
       auto named = [&](const std::string& name, const char* what) {
         eng::GameObject* g = world.find(name);

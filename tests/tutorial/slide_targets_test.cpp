@@ -29,6 +29,7 @@
 #include "game/Cargo_loading/Loader/Loader_content.h"
 #include "game/Data_manager/Data_manager.h"
 #include "game/Game.h"
+#include "game/Tutorial/TutorialSlide.h"
 #include "game/Tutorial/Tutorial_table.h"
 #include "game/content/ContentCheck.h"
 #include "game/content/ContentPack.h"
@@ -252,5 +253,18 @@ class RunSlides : public SlideTargets {
   }
 };
 TEST_F(RunSlides, PointAtTheRunsObjects) { expect_targets_of("Gameplay"); }
+
+// A slide shown again looks its objects up afresh instead of piling them up.
+TEST_F(RunSlides, ASlideShownAgainWaitsForEachObjectOnce) {
+  rh::TutorialSlide* repair = nullptr;
+  for (rh::TutorialSlide* s : world_->find_objects_of_type<rh::TutorialSlide>(true))
+    if (s->slide_id == 28) repair = s;
+  ASSERT_NE(repair, nullptr);
+  ASSERT_TRUE(repair->before_show);
+  repair->before_show();
+  const size_t once = repair->Event_ok_go.size();
+  repair->before_show();
+  EXPECT_EQ(repair->Event_ok_go.size(), once);
+}
 
 }  // namespace
