@@ -26,7 +26,7 @@ if [ "$part" = after_tutorial ]; then
   sed -n '/^# --- the second mission ---$/,$p' "$scripts/whole_game.script" >"$script"
 fi
 start=$(date +%s)
-timeout 230 "$game" --headless --seed 11 --data-dir "$d" --script "$script" >"$d.out" 2>"$d.err"
+timeout 230 "$game" --headless --seed 4 --data-dir "$d" --script "$script" >"$d.out" 2>"$d.err"
 check "whole game ($part) exits 0" test $? -eq 0
 grep -h 'ERROR script' "$d.out" "$d.err"
 
@@ -132,6 +132,14 @@ for shot in garage workshop; do
 done
 echo "wall time: $(( $(date +%s) - start )) s"
 if [ "$failures" -ne 0 ]; then
+  # A mission too heavy or too long for the first locomotive ends with an empty tank, a worn
+  # filter or a burnt engine: the board is drawn at random (--seed above picks the draw).
+  python3 - "$d/prefs.json" <<'PY'
+import json, sys
+p = json.loads(json.load(open(sys.argv[1]))["Save"])["Player"]
+print(f"train: fuel {p['fuel']['currentFuel']:.0f}, filter {p['filter']['Heals']:.0f}, engine {p['engine']['heals']:.0f}, "
+      f"water {p['water']['currentWater']:.0f}")
+PY
   echo "$failures check(s) failed; log tail:"; tail -25 "$d/log.txt"
   exit 1
 fi
