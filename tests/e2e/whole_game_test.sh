@@ -26,6 +26,9 @@ if [ "$part" = after_tutorial ]; then
   sed -n '/^# --- the second mission ---$/,$p' "$scripts/whole_game.script" >"$script"
 fi
 start=$(date +%s)
+# A headless run is the same every time for one build and seed. The board after the fast travel
+# is drawn at random, and the first locomotive cannot carry its heaviest loads a stop on without
+# refuelling: the seed picks a draw that it can.
 timeout 230 "$game" --headless --seed 4 --data-dir "$d" --script "$script" >"$d.out" 2>"$d.err"
 check "whole game ($part) exits 0" test $? -eq 0
 grep -h 'ERROR script' "$d.out" "$d.err"
