@@ -27,8 +27,10 @@ if [ "$part" = after_tutorial ]; then
 fi
 start=$(date +%s)
 # A headless run is the same every time for one build and seed. The board after the fast travel
-# is drawn at random, and the first locomotive cannot carry its heaviest loads a stop on without
-# refuelling: the seed picks a draw that it can.
+# is drawn at random: after the whole tutorial (its engine upgrade included) every draw of seeds
+# 1-7 makes it to the finish, but the part after the tutorial alone, on the first locomotive as
+# it comes, cannot carry the heaviest loads a stop on without refuelling. The seed fixes a draw
+# both can.
 timeout 230 "$game" --headless --seed 4 --data-dir "$d" --script "$script" >"$d.out" 2>"$d.err"
 check "whole game ($part) exits 0" test $? -eq 0
 grep -h 'ERROR script' "$d.out" "$d.err"
