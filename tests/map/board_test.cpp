@@ -106,6 +106,22 @@ TEST_F(BoardTest, ChoiceDrawsTheRouteAndAnAddOnMission) {
   EXPECT_FALSE(board->AMissionStart);
 }
 
+TEST_F(BoardTest, ALockedUrgentMissionIsChosenOnlyAfterItsAdvert) {
+  build(kRow, 2);
+  auto* start = startButton();
+  init();
+  rh::Mission_list_item* urgent = card(1, 3);
+  urgent->isFire = true;
+  urgent->mission.isFire = true;  // and locked, as every mission starts
+  board->getDirections(urgent);
+  EXPECT_TRUE(board->path.empty());
+  EXPECT_FALSE(start->interactable());
+  urgent->mission.isLock = false;  // what the advert's reward does before it clicks the card
+  board->getDirections(urgent);
+  EXPECT_EQ(ids(board->path), (std::vector<int>{0, 1, 2, 3}));
+  EXPECT_TRUE(start->interactable());
+}
+
 TEST_F(BoardTest, AChoiceThatCannotBeDrivenIsDropped) {
   build(kRow, 2);
   auto* start = startButton();

@@ -440,6 +440,11 @@ void Mission_list::dropChoice(const char* why) {
 
 void Mission_list::getDirections(Mission_list_item* card) {
   if (!card) return;
+  // A locked urgent mission is chosen only once its advert has unlocked it.
+  if (card->isFire && card->mission.isLock) {
+    eng::log_info("Срочная миссия закрыта: сначала реклама");
+    return;
+  }
   AMissionStart = nullptr;
   AMissionEnd = nullptr;
   if (Mission_list_item* old = last_Mission_selected.get()) old->setDeselected();
