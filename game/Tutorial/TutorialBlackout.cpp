@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/prefs.h"
+#include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/graphics.h"
 #include "engine/render/memory_picture.h"
@@ -25,19 +26,59 @@ bool tutorial_running() { return eng::prefs().get_int("tutorial_done", 0) == 0; 
 
 }  // namespace
 
+namespace {
+
+eng::Image* layer_part(eng::GameObject& layer, const char* name) {
+  eng::GameObject* o = eng::world().create_object(name, &layer);
+  auto* rt = o->add_component<eng::RectTransform>();
+  rt->size_delta = {0, 0};  // the anchors' rectangle of the layer, set by place()
+  auto* img = o->add_component<eng::Image>();
+  img->raycast_target = false;
+  img->color = {0, 0, 0, 0};
+  img->set_enabled(false);
+  return img;
+}
+
+}  // namespace
+
 void TutorialBlackout::awake() {
   picture_ = "memory:tutorial_blackout_" + std::to_string(game_object().instance_id());
-  if (!m_Image.get()) m_Image = game_object().get_component<eng::Image>();
-  if (eng::Image* img = m_Image.get()) {
-    img->raycast_target = false;
-    img->color.a = 0;
-    img->set_enabled(false);
+  // The layer's own picture (if it has one) draws nothing: its parts do.
+  if (auto* own = game_object().get_component<eng::Image>()) {
+    own->raycast_target = false;
+    own->set_enabled(false);
   }
+  if (!m_Image.get()) m_Image = layer_part(game_object(), "Blackout_Hole");
+  static const char* const kBands[4] = {"Blackout_Below", "Blackout_Above", "Blackout_Left", "Blackout_Right"};
+  for (int i = 0; i < 4; ++i) bands_[i] = layer_part(game_object(), kBands[i]);
+}
+
+void TutorialBlackout::place(float x0, float y0, float x1, float y1) {
+  auto set = [](eng::Image* img, float ax0, float ay0, float ax1, float ay1) {
+    if (!img) return;
+    auto* rt = img->game_object().get_component<eng::RectTransform>();
+    rt->anchor_min = {ax0, ay0};
+    rt->anchor_max = {ax1, ay1};
+    rt->size_delta = {0, 0};
+    rt->set_anchored_position({0, 0});
+  };
+  set(m_Image.get(), x0, y0, x1, y1);
+  set(bands_[0].get(), 0, 0, 1, y0);
+  set(bands_[1].get(), 0, y1, 1, 1);
+  set(bands_[2].get(), 0, y0, x0, y1);
+  set(bands_[3].get(), x1, y0, 1, y1);
 }
 
 void TutorialBlackout::on_destroy() { eng::memory_pictures().remove(picture_); }
 
 void TutorialBlackout::update() {
+  // The bands show and fade with the hole's picture.
+  if (const eng::Image* hole = m_Image.get())
+    for (const auto& h : bands_)
+      if (eng::Image* band = h.get()) {
+        band->color.a = hole->color.a;
+        if (band->enabled() != hole->enabled()) band->set_enabled(hole->enabled());
+      }
   if (!m_IsUpdateble || m_Steps.empty()) return;
   int step = -1;
   for (size_t i = 0; i < m_Steps.size(); ++i) {
@@ -79,15 +120,23 @@ void TutorialBlackout::update() {
 }
 
 void TutorialBlackout::draw_hole(eng::Vec2 screen) {
-  const int w = std::max(1, int(screen.x) / kDownscale);
-  const int h = std::max(1, int(screen.y) / kDownscale);
+  // The hole's rectangle as shares of the layer (y up), cut to the screen.
+  const float cxs = CenterX + 0.5f, cys = CenterY + 0.5f;
+  const float hx = std::max(1e-3f, SizeX * m_DefaultScreenSize.x * CoefX * 0.5f / std::max(1.0f, screen.x));
+  const float hy = std::max(1e-3f, SizeY * m_DefaultScreenSize.y * CoefY * 0.5f / std::max(1.0f, screen.y));
+  float x0 = std::clamp(cxs - hx, 0.0f, 1.0f), x1 = std::clamp(cxs + hx, 0.0f, 1.0f);
+  float y0 = std::clamp(cys - hy, 0.0f, 1.0f), y1 = std::clamp(cys + hy, 0.0f, 1.0f);
+  if (x1 - x0 < 1e-3f || y1 - y0 < 1e-3f) x0 = x1 = y0 = y1 = 0;  // off screen: bands only
+  place(x0, y0, x1, y1);
+  const int w = std::max(1, int(std::lround((x1 - x0) * screen.x / kDownscale)));
+  const int h = std::max(1, int(std::lround((y1 - y0) * screen.y / kDownscale)));
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!surface) return;
-  // Half-sizes in layer pixels: canvas units × coef, a quarter of that on the small picture.
-  const float rx = std::max(1.0f, SizeX * m_DefaultScreenSize.x * CoefX * 0.5f / kDownscale);
-  const float ry = std::max(1.0f, SizeY * m_DefaultScreenSize.y * CoefY * 0.5f / kDownscale);
-  const float cx = (CenterX + 0.5f) * float(w);
-  const float cy = (0.5f - CenterY) * float(h);  // picture rows go down
+  // The ellipse in picture pixels (rows go down); the rectangle may be cut by the screen's edge.
+  const float sx = float(w) / std::max(1e-3f, x1 - x0), sy = float(h) / std::max(1e-3f, y1 - y0);
+  const float rx = std::max(0.5f, hx * sx), ry = std::max(0.5f, hy * sy);
+  const float cx = (cxs - x0) * sx;
+  const float cy = (y1 - cys) * sy;
   const float soft = std::max(0.05f, Blur);       // share of the radius the edge fades over
   auto* pixels = static_cast<uint32_t*>(surface->pixels);
   const int pitch = surface->pitch / 4;

@@ -2,9 +2,10 @@
 // The slide's dimming: a dark layer over the screen with a soft see-through hole over the
 // control the player must use. Each step names the object whose showing selects it (its slide's
 // panel, say) and the element the hole sits on. There are no shaders: when the step changes, the
-// layer is drawn anew on the CPU into a memory picture (a quarter of the screen's size, so a
-// new hole takes well under a frame), and the full-screen image fades to 0.54 in real time.
-// With no step shown the layer fades out and switches off.
+// hole's rectangle is drawn anew on the CPU into a memory picture (at a quarter of the screen's
+// resolution, so a new hole takes well under a frame) and four flat dark bands cover the rest of
+// the screen (flat fills cost a frame far less than a full-screen picture); together they fade
+// to 0.54 in real time. With no step shown the layer fades out and switches off.
 //
 // The hole is an ellipse of SizeX × 1920 by SizeY × 1080 canvas units around the target's
 // centre, its edge softened over Blur of its smaller half-size; the seven values are kept as
@@ -37,7 +38,7 @@ class TutorialBlackout : public eng::Component {
   std::vector<BlackoutStep> m_Steps;
   eng::Vec2 m_DefaultScreenSize{1920, 1080};
   eng::Vec2 m_SizeCoef{1, 1};
-  eng::Handle<eng::Image> m_Image;
+  eng::Handle<eng::Image> m_Image;  // the hole's picture (made by the layer); the bands follow it
   int m_CurrentStep = -1;
   bool m_IsUpdateble = true;
 
@@ -61,7 +62,11 @@ class TutorialBlackout : public eng::Component {
 
  private:
   void fade(float alpha, bool real_time, bool switch_off);
+  // Puts the hole's picture over the rectangle (x0, y0)-(x1, y1) of the layer (shares, y up)
+  // and the bands around it.
+  void place(float x0, float y0, float x1, float y1);
   std::string picture_;
+  eng::Handle<eng::Image> bands_[4];
   eng::TweenRef fade_;
 };
 
