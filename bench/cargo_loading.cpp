@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "bench/shipped_content.h"
 #include "engine/app/systems.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
@@ -34,9 +35,8 @@ namespace fs = std::filesystem;
 
 struct YardScene {
   fs::path dir = fs::temp_directory_path() / "railhaul-bench-yard";
-  std::unique_ptr<eng::Prefs> prefs;
-  eng::Localization loc;
-  rh::ContentPack pack;
+  std::unique_ptr<eng::Prefs> prefs = bench::scratch_prefs(dir);
+  bench::ShippedContent content{*prefs};
   rh::Cargo_yard_settings yard;
   rh::Loader_content loader;
   eng::World world;
@@ -44,21 +44,11 @@ struct YardScene {
   rh::Train_car_manager* driver = nullptr;
 
   YardScene() {
-    eng::log::set_min_level(eng::LogLevel::error);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    prefs = std::make_unique<eng::Prefs>(dir / "prefs.json");
     prefs->set_int("tutorial_done", 1);
-    eng::install_prefs(prefs.get());
-    eng::install_localization(&loc);
-    loc.load_directory(eng::paths::content_dir() / "localization");
-    std::vector<std::string> problems;
-    rh::ContentPack::read(eng::paths::content_dir() / "content", pack, problems);
-    rh::ContentPack::install(&pack);
     std::vector<rh::ContentProblem> yp;
-    rh::read_cargo_yard_settings(eng::paths::content_dir(), &pack, yard, yp);
+    rh::read_cargo_yard_settings(eng::paths::content_dir(), &content.pack, yard, yp);
     rh::Cargo_yard_settings::install(&yard);
-    rh::read_loader_content(eng::paths::content_dir(), &pack, loader, yp);
+    rh::read_loader_content(eng::paths::content_dir(), &content.pack, loader, yp);
     rh::Loader_content::install(&loader);
     eng::random().seed(1);
     eng::SystemsOptions o;
@@ -77,9 +67,6 @@ struct YardScene {
     rh::Train_car_manager::LoadScene = nullptr;
     rh::Loader_content::install(nullptr);
     rh::Cargo_yard_settings::install(nullptr);
-    rh::ContentPack::install(nullptr);
-    eng::install_localization(nullptr);
-    eng::install_prefs(nullptr);
     fs::remove_all(dir);
   }
   void step() {

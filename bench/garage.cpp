@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/shipped_content.h"
 #include "engine/app/systems.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
@@ -40,8 +41,11 @@ struct Window {
 
 struct Garage {
   eng::Prefs prefs;
-  eng::Localization loc;
-  rh::ContentPack pack;
+  // Every locomotive and region open: the windows show all they can.
+  bench::ShippedContent content{prefs, "en", [](rh::ContentPack& pack) {
+    for (auto& t : pack.Trains) t.isOpen = true;
+    for (auto& r : pack.Regions) r.isActive = true;
+  }};
   eng::World world;
   eng::Systems systems;
   std::vector<Window> windows;
@@ -52,18 +56,8 @@ struct Garage {
           o.headless_video = true;
           return o;
         }()) {
-    eng::log::set_min_level(eng::LogLevel::error);
-    eng::install_prefs(&prefs);
     prefs.set_int("tutorial_done", 1);
     prefs.set_int("cons", 1);
-    loc.load_directory(eng::paths::content_dir() / "localization");
-    loc.set_language_code("en", false);
-    eng::install_localization(&loc);
-    std::vector<std::string> problems;
-    rh::ContentPack::read(eng::paths::content_dir() / "content", pack, problems);
-    for (auto& t : pack.Trains) t.isOpen = true;
-    for (auto& r : pack.Regions) r.isActive = true;
-    rh::ContentPack::install(&pack);
     world.register_scene("Menu", rh::scenes::build_Menu);
     world.load_scene("Menu");
     for (int i = 0; i < 10; ++i) world.step(1.0 / 60);
@@ -96,11 +90,6 @@ struct Garage {
         {"offline", [gate] { gate->Execute_if_InternetAvaible([] {}, [] {}); rh::garage::show(gate->window, true); },
          [gate] { gate->Close(); }},
     };
-  }
-  ~Garage() {
-    rh::ContentPack::install(nullptr);
-    eng::install_localization(nullptr);
-    eng::install_prefs(nullptr);
   }
   void frame() {
     world.step(1.0 / 60);

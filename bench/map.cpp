@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "bench/shipped_content.h"
 #include "engine/app/systems.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
@@ -31,9 +32,8 @@ using Clock = std::chrono::steady_clock;
 
 struct MapScene {
   fs::path dir = fs::temp_directory_path() / "railhaul-bench-map";
-  std::unique_ptr<eng::Prefs> prefs;
-  eng::Localization loc;
-  rh::ContentPack pack;
+  std::unique_ptr<eng::Prefs> prefs = bench::scratch_prefs(dir);
+  bench::ShippedContent content{*prefs};
   eng::World world;
   std::unique_ptr<eng::Systems> systems;
   rh::Stantion_manager* sm = nullptr;
@@ -42,17 +42,7 @@ struct MapScene {
   std::vector<rh::Stantion*> stations;
 
   MapScene() {
-    eng::log::set_min_level(eng::LogLevel::error);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    prefs = std::make_unique<eng::Prefs>(dir / "prefs.json");
     prefs->set_int("tutorial_done", 1);
-    eng::install_prefs(prefs.get());
-    eng::install_localization(&loc);
-    loc.load_directory(eng::paths::content_dir() / "localization");
-    std::vector<std::string> problems;
-    rh::ContentPack::read(eng::paths::content_dir() / "content", pack, problems);
-    rh::ContentPack::install(&pack);
     std::vector<rh::ContentProblem> mp;
     rh::Map_scene_values::load(eng::paths::content_dir(), mp);
     eng::SystemsOptions o;
@@ -69,9 +59,6 @@ struct MapScene {
   }
   ~MapScene() {
     systems.reset();
-    rh::ContentPack::install(nullptr);
-    eng::install_localization(nullptr);
-    eng::install_prefs(nullptr);
     fs::remove_all(dir);
   }
   void step() {

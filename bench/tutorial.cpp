@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/shipped_content.h"
 #include "engine/app/systems.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
@@ -26,8 +27,7 @@ namespace {
 
 struct TutorialGarage {
   eng::Prefs prefs;
-  eng::Localization loc;
-  rh::ContentPack pack;
+  bench::ShippedContent content{prefs, "en"};
   rh::Tutorial_table table;
   eng::World world;
   eng::Systems systems;
@@ -39,16 +39,8 @@ struct TutorialGarage {
           o.headless_video = true;
           return o;
         }()) {
-    eng::log::set_min_level(eng::LogLevel::error);
-    eng::install_prefs(&prefs);
     prefs.set_int("cons", 1);
     prefs.set_int("tutorial_slide", 1);  // slide 2 is due: the locomotive's card, dimmed around
-    loc.load_directory(eng::paths::content_dir() / "localization");
-    loc.set_language_code("en", false);
-    eng::install_localization(&loc);
-    std::vector<std::string> problems;
-    rh::ContentPack::read(eng::paths::content_dir() / "content", pack, problems);
-    rh::ContentPack::install(&pack);
     std::vector<rh::ContentProblem> table_problems;
     rh::read_tutorial_table(eng::paths::content_dir(), table, table_problems);
     rh::Tutorial_table::install(&table);

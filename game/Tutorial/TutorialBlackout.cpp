@@ -10,6 +10,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/graphics.h"
 #include "engine/render/memory_picture.h"
+#include "engine/services/service_view_kit.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
@@ -29,9 +30,8 @@ bool tutorial_running() { return eng::prefs().get_int("tutorial_done", 0) == 0; 
 namespace {
 
 eng::Image* layer_part(eng::GameObject& layer, const char* name) {
-  eng::GameObject* o = eng::world().create_object(name, &layer);
-  auto* rt = o->add_component<eng::RectTransform>();
-  rt->size_delta = {0, 0};  // the anchors' rectangle of the layer, set by place()
+  // Zero size: the part is its anchors' rectangle of the layer, set by place().
+  eng::GameObject* o = eng::service_ui::element(eng::world(), name, &layer, {0, 0});
   auto* img = o->add_component<eng::Image>();
   img->raycast_target = false;
   img->color = {0, 0, 0, 0};
@@ -72,13 +72,6 @@ void TutorialBlackout::place(float x0, float y0, float x1, float y1) {
 void TutorialBlackout::on_destroy() { eng::memory_pictures().remove(picture_); }
 
 void TutorialBlackout::update() {
-  // The bands show and fade with the hole's picture.
-  if (const eng::Image* hole = m_Image.get())
-    for (const auto& h : bands_)
-      if (eng::Image* band = h.get()) {
-        band->color.a = hole->color.a;
-        if (band->enabled() != hole->enabled()) band->set_enabled(hole->enabled());
-      }
   if (!m_IsUpdateble || m_Steps.empty()) return;
   int step = -1;
   for (size_t i = 0; i < m_Steps.size(); ++i) {
@@ -111,10 +104,8 @@ void TutorialBlackout::update() {
   CoefX = m_SizeCoef.x;
   CoefY = m_SizeCoef.y;
   draw_hole(screen);
-  if (eng::Image* img = m_Image.get()) {
-    img->sprite = picture_;
-    img->set_enabled(true);
-  }
+  if (eng::Image* img = m_Image.get()) img->sprite = picture_;
+  show_parts(true);
   fade(kShown, true, false);
   m_CurrentStep = step;
 }
@@ -153,18 +144,29 @@ void TutorialBlackout::draw_hole(eng::Vec2 screen) {
   eng::memory_pictures().put(picture_, surface);
 }
 
+void TutorialBlackout::show_parts(bool on) {
+  if (eng::Image* img = m_Image.get()) img->set_enabled(on);
+  for (const auto& h : bands_)
+    if (eng::Image* band = h.get()) band->set_enabled(on);
+}
+
 void TutorialBlackout::fade(float alpha, bool real_time, bool switch_off) {
   if (fade_) fade_->kill();
   fade_.reset();
   eng::Image* img = m_Image.get();
   if (!img) return;
-  eng::Handle<eng::Image> h(img);
-  fade_ = eng::tween::to_float(img->color.a, alpha, kFade, [h](float a) {
-            if (eng::Image* i = h.get()) i->color.a = a;
+  // The hole's picture and the bands fade as one layer.
+  eng::Handle<TutorialBlackout> self(this);
+  fade_ = eng::tween::to_float(img->color.a, alpha, kFade, [self](float a) {
+            TutorialBlackout* b = self.get();
+            if (!b) return;
+            if (eng::Image* i = b->m_Image.get()) i->color.a = a;
+            for (const auto& h : b->bands_)
+              if (eng::Image* band = h.get()) band->color.a = a;
           })->add_target(img)->set_real_time(real_time);
   if (switch_off)
-    fade_->set_on_complete([h] {
-      if (eng::Image* i = h.get()) i->set_enabled(false);
+    fade_->set_on_complete([self] {
+      if (TutorialBlackout* b = self.get()) b->show_parts(false);
     });
 }
 

@@ -65,6 +65,7 @@ class TutorialBlackout : public eng::Component {
   // Puts the hole's picture over the rectangle (x0, y0)-(x1, y1) of the layer (shares, y up)
   // and the bands around it.
   void place(float x0, float y0, float x1, float y1);
+  void show_parts(bool on);  // the hole's picture and the bands, switched on or off together
   std::string picture_;
   eng::Handle<eng::Image> bands_[4];
   eng::TweenRef fade_;

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
 #include "engine/core/world.h"
+#include "engine/services/service_view_kit.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/localized_text.h"
@@ -44,11 +45,7 @@ eng::GameObject* find_in(eng::Scene& scene, const std::string& name) {
 }
 
 eng::GameObject* element(eng::GameObject* parent, const std::string& name, eng::Vec2 size, eng::Vec2 pos) {
-  eng::GameObject* o = eng::world().create_object(name, parent);
-  auto* rt = o->add_component<eng::RectTransform>();
-  rt->size_delta = size;
-  rt->set_anchored_position(pos);
-  return o;
+  return eng::service_ui::element(eng::world(), name, parent, size, pos);
 }
 
 eng::Image* picture(eng::GameObject* parent, const std::string& name, const std::string& sprite, eng::Vec2 size,

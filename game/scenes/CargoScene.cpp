@@ -69,15 +69,6 @@ class Yard_keys : public eng::Component {
   eng::Vec2 last_{0, 0};
 };
 
-eng::SpriteRenderer* sprite(eng::GameObject* o, const std::string& path, eng::Vec2 size, int layer, int order = 0) {
-  auto* s = o->add_component<eng::SpriteRenderer>();
-  s->sprite = path;
-  s->size = size;
-  s->sorting_layer = layer;
-  s->order_in_layer = order;
-  return s;
-}
-
 eng::Image* picture(eng::GameObject* parent, const std::string& name, const std::string& path, eng::Vec2 size,
                     eng::Vec2 pos, bool raycast = false) {
   auto* i = make_element(parent, name, size, pos)->add_component<eng::Image>();
@@ -107,7 +98,7 @@ Yard_world build_yard_world(eng::Scene& scene, const Cargo_yard_settings& ys) {
   eng::GameObject* bg = scene.create_object("Backdrop");
   // The backdrop's horizon (79 % down the picture) at the rail.
   bg->set_position({8, pts.rail_height + 7.8f, 5});
-  sprite(bg, ys.sprites.background.path, {48, 27}, -20);
+  make_sprite(bg, ys.sprites.background.path, {48, 27}, -20);
   // The ground: a static line at the rail's top, pictures in 12-unit strips.
   eng::GameObject* ground = scene.create_object("Ground");
   ground->set_layer(kLayerGround);
@@ -117,13 +108,13 @@ Yard_world build_yard_world(eng::Scene& scene, const Cargo_yard_settings& ys) {
   for (float x = -72; x <= 120; x += 12) {
     eng::GameObject* strip = scene.create_object("Ground_strip", ground);
     strip->set_position({x, pts.rail_height - 2.9f, 0});
-    sprite(strip, ys.sprites.ground.path, {12.05f, 6}, -5);
+    make_sprite(strip, ys.sprites.ground.path, {12.05f, 6}, -5);
   }
   eng::GameObject* rail = scene.create_object("Rail");
   for (float x = -72; x <= 120; x += 16) {
     eng::GameObject* r = scene.create_object("Rail_piece", rail);
     r->set_position({x, pts.rail_height - 0.72f, 0});
-    sprite(r, ys.sprites.rail.path, {16.02f, 1.5f}, -4);
+    make_sprite(r, ys.sprites.rail.path, {16.02f, 1.5f}, -4);
   }
   // The car track.
   eng::GameObject* track = scene.create_object("TrainCar_placement");
@@ -138,7 +129,7 @@ Yard_world build_yard_world(eng::Scene& scene, const Cargo_yard_settings& ys) {
   eng::BoxColliderDef2D db;
   db.size = pts.dock.size;
   dock->add_component<eng::BoxCollider2D>(db);
-  sprite(dock, ys.sprites.dock.path, pts.dock.size, -3);
+  make_sprite(dock, ys.sprites.dock.path, pts.dock.size, -3);
   // The ground area: pieces dropped beside the car are cleared (bulk) or sent home (gripper).
   eng::GameObject* area = scene.create_object("Ground_area");  // default layer: it meets the pieces
   area->set_position({pts.ground_area.center.x, pts.ground_area.center.y, 0});

@@ -123,15 +123,6 @@ void start_fixture_mission(const Route_fixture_button& f) {
   Scene_manager::load_scene(Scene_names::scene_gameplay);
 }
 
-eng::SpriteRenderer* sprite(eng::GameObject* o, const std::string& path, eng::Vec2 size, int layer, int order = 0) {
-  auto* s = o->add_component<eng::SpriteRenderer>();
-  s->sprite = path;
-  s->size = size;
-  s->sorting_layer = layer;
-  s->order_in_layer = order;
-  return s;
-}
-
 eng::Image* image(eng::GameObject* parent, const std::string& name, const std::string& path, eng::Vec2 size, eng::Vec2 pos,
                   bool raycast = false) {
   auto* i = make_element(parent, name, size, pos)->add_component<eng::Image>();
@@ -325,7 +316,7 @@ void build_Map(eng::Scene& scene) {
       eng::GameObject* t = scene.create_object("Tile_" + std::to_string(r) + "_" + std::to_string(c), mapRoot);
       t->set_position({v.picture_origin.x + tw * (float(c) + 0.5f), v.picture_origin.y + v.picture_size.y - th * (float(r) + 0.5f), 0});
       // A hair larger: no seam between neighbouring tiles.
-      sprite(t, Map_scene_values::terrainTile(r, c), {tw + 0.02f, th + 0.02f}, 0)->fixed_raster = true;
+      make_sprite(t, Map_scene_values::terrainTile(r, c), {tw + 0.02f, th + 0.02f}, 0)->fixed_raster = true;
     }
 
   // --- the game state's records ---
@@ -370,13 +361,13 @@ void build_Map(eng::Scene& scene) {
     // The overlay spans the region's frame of the picture; its art carries the shape.
     eng::GameObject* ov = scene.create_object("Progress_Overlay", ro);
     regions[i]->ProgressMaskGo = ov;
-    auto* ovs = sprite(ov, Map_scene_values::regionOverlay(int(i)), {0, 0}, 1);
+    auto* ovs = make_sprite(ov, Map_scene_values::regionOverlay(int(i)), {0, 0}, 1);
     ovs->fixed_raster = true;
     ovs->max_raster = 1024;
     regions[i]->ProgressMaskMaterial = ovs;
     eng::GameObject* lock = scene.create_object("Lock", ro);
     lock->set_local_position({0, 0.4f, 0});
-    sprite(lock, "sprites/map/markers/lock.svg", {0.9f, 1.08f}, 9);
+    make_sprite(lock, "sprites/map/markers/lock.svg", {0.9f, 1.08f}, 9);
     regions[i]->Locker = lock;
     // The region's name and progress, on the labels canvas.
     eng::GameObject* lab = make_element(labels, "Region_Label_" + std::to_string(i), {420, 90}, {0, 0});
@@ -429,9 +420,9 @@ void build_Map(eng::Scene& scene) {
     }
     eng::GameObject* build = scene.create_object("Build", so);
     build->set_local_position({0.32f, 0.42f, 0});
-    st->Build = sprite(build, rec.iconBuildBroken.path, {0.8f, 0.6f}, 4);
+    st->Build = make_sprite(build, rec.iconBuildBroken.path, {0.8f, 0.6f}, 4);
     eng::GameObject* marker = scene.create_object("Marker", so);
-    sprite(marker, std::string("sprites/map/stations/marker_") + kind_name(rec.type) + ".svg", {0.62f, 0.62f}, 5);
+    make_sprite(marker, std::string("sprites/map/stations/marker_") + kind_name(rec.type) + ".svg", {0.62f, 0.62f}, 5);
     st->transformForAmination.emplace_back(marker);
     st->normalIcon = "sprites/map/info/normal.svg";
     st->comerceIcon = "sprites/map/info/commerce.svg";
@@ -504,16 +495,16 @@ void build_Map(eng::Scene& scene) {
   auto* fog = scene.create_object("Fog")->add_component<FogMapSwitcher>();
   eng::GameObject* fogPic = scene.create_object("Fog_Picture", &fog->game_object());
   fogPic->set_position({v.picture_origin.x + v.picture_size.x * 0.5f, v.picture_origin.y + v.picture_size.y * 0.5f, 0});
-  auto* fogSprite = sprite(fogPic, "", v.picture_size, 8);
+  auto* fogSprite = make_sprite(fogPic, "", v.picture_size, 8);
   fogSprite->fixed_raster = true;
   fog->materials.emplace_back(fogSprite);
   for (size_t i = 0; i < v.fog_order.size(); ++i) fog->masks.push_back({Map_scene_values::fogMask(int(i))});
   for (int32_t r : v.fog_order)
     if (r >= 0 && size_t(r) < regions.size()) fog->regions.emplace_back(regions[size_t(r)]);
   eng::GameObject* selector = scene.create_object("Selector");
-  sprite(selector, "sprites/map/markers/selector.svg", {0.95f, 0.95f}, 6);
+  make_sprite(selector, "sprites/map/markers/selector.svg", {0.95f, 0.95f}, 6);
   eng::GameObject* cursor = scene.create_object("Cursor");
-  auto* cur = sprite(cursor, "sprites/map/markers/cursor.svg", {0.5f, 0.62f}, 7);
+  auto* cur = make_sprite(cursor, "sprites/map/markers/cursor.svg", {0.5f, 0.62f}, 7);
   cur->pivot = {0.5f, -0.35f};
 
   // --- controllers ---

@@ -8,6 +8,7 @@
 #include "engine/core/paths.h"
 #include "engine/core/saved_text.h"
 #include "engine/render/camera.h"
+#include "engine/render/sprite.h"
 #include "engine/services/service_view_kit.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/layout.h"
@@ -167,6 +168,15 @@ eng::GameObject* make_element(eng::GameObject* parent, const std::string& name, 
 
 eng::GameObject* make_stretched(eng::GameObject* parent, const std::string& name) {
   return eng::service_ui::stretch(parent->world(), name, parent);
+}
+
+eng::SpriteRenderer* make_sprite(eng::GameObject* o, const std::string& path, eng::Vec2 size, int layer, int order) {
+  auto* s = o->add_component<eng::SpriteRenderer>();
+  s->sprite = path;
+  s->size = size;
+  s->sorting_layer = layer;
+  s->order_in_layer = order;
+  return s;
 }
 
 eng::Image* make_panel(eng::GameObject* parent, const std::string& name, eng::Vec2 size, eng::Vec2 pos, eng::Color color) {

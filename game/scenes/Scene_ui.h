@@ -13,6 +13,7 @@
 #include "game/Data_manager/types/Mission_data_sm.h"
 
 namespace eng {
+class SpriteRenderer;
 class VerticalLayoutGroup;
 }
 
@@ -80,6 +81,8 @@ eng::GameObject* make_backdrop(eng::Scene& scene, eng::Color background);
 eng::GameObject* make_element(eng::GameObject* parent, const std::string& name, eng::Vec2 size, eng::Vec2 pos);
 // A UI element filling its parent.
 eng::GameObject* make_stretched(eng::GameObject* parent, const std::string& name);
+// A world sprite on `o`: `path` drawn `size` units large on sorting layer `layer` at `order`.
+eng::SpriteRenderer* make_sprite(eng::GameObject* o, const std::string& path, eng::Vec2 size, int layer, int order = 0);
 eng::Image* make_panel(eng::GameObject* parent, const std::string& name, eng::Vec2 size, eng::Vec2 pos, eng::Color color);
 eng::Text* make_text(eng::GameObject* parent, const std::string& name, const std::string& text, eng::Vec2 size,
                      eng::Vec2 pos, int font_size, eng::Color color, eng::FontStyle style = eng::FontStyle::regular);

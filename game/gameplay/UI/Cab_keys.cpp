@@ -19,10 +19,8 @@ void Cab_keys::update() {
   gameplay_pause* menu = pause.get();
   const bool menu_open = menu && eng::pause_requests().held_by(menu);
   if (in.key_down(SDL_SCANCODE_ESCAPE)) {
-    if (!menu_open && closeWindows && closeWindows()) {
-    } else if (menu) {
-      menu->paused() ? menu->Resume() : menu->Pause();
-    }
+    const bool closed = !menu_open && closeWindows && closeWindows();
+    if (!closed && menu) menu->paused() ? menu->Resume() : menu->Pause();
   }
   if (!menu_open) {
     if (in.key_down(SDL_SCANCODE_B) && boosters) boosters();
